@@ -1,0 +1,1 @@
+target_sources(orvo_platform PRIVATE paths.h linux/paths_linux.cpp)

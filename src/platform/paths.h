@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+namespace orvo::platform {
+
+// The user's temporary folder ($TMPDIR, else /tmp; the user's temp folder on Windows).
+std::filesystem::path temp_dir();
+
+// The roaming application-data folder: $XDG_CONFIG_HOME, else ~/.config (RoamingAppData on Windows).
+std::filesystem::path roaming_data_dir();
+
+}  // namespace orvo::platform
