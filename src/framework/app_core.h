@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app_context.h"
+#include "framework/app_handle.h"
+#include "framework/command_call.h"
+#include "framework/managed_state.h"
+#include "framework/payload_store.h"
+#include "framework/plugin.h"
+
+class QWebEngineProfile;
+class QSystemTrayIcon;
+
+namespace orvo::framework {
+
+class PageBridge;
+class WebviewWindow;
+
+// Returns false when the name is not one of the program's commands.
+using CommandHandler = std::function<bool(const CommandCall&)>;
+
+// The running application, on the main thread: its windows by label, the pages' calls
+// and subscriptions, the plug-ins and the managed state.
+class AppCore : public QObject {
+  Q_OBJECT
+ public:
+  AppCore(AppContext context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler);
+  ~AppCore() override;
+
+  void attach(std::weak_ptr<AppCore> self);
+  AppHandle handle() const;
+
+  const AppContext& context() const { return context_; }
+  ManagedState& state() { return state_; }
+
+  Result<WebviewWindow*> create_window(const WindowOptions& options);
+  WebviewWindow* window(const std::string& label) const;
+
+  void emit_event(const std::string& name, const Json& payload);
+  void handle_page_message(PageBridge& bridge, const std::string& text);
+
+  // Keeps a tray icon alive for the rest of the process.
+  void keep_tray_icon(QSystemTrayIcon* icon);
+
+ private:
+  void handle_framework_operation(const CommandCall& call, PageBridge& bridge);
+  void send_to_page(QPointer<PageBridge> bridge, Json message, const Json& value, const char* value_key);
+  void window_gone(const std::string& label);
+  QWebEngineProfile* make_profile();
+
+  AppContext context_;
+  std::vector<std::unique_ptr<Plugin>> plugins_;
+  CommandHandler command_handler_;
+  ManagedState state_;
+  PayloadStore payloads_;
+  std::weak_ptr<AppCore> self_;
+  QWebEngineProfile* profile_ = nullptr;
+  std::map<std::string, QPointer<WebviewWindow>> windows_;
+  std::vector<QSystemTrayIcon*> tray_icons_;
+  int next_subscription_ = 1;
+};
+
+}  // namespace orvo::framework

@@ -1,0 +1,91 @@
+#include "framework/page_scripts.h"
+
+namespace orvo::framework {
+
+std::string bridge_bootstrap_script() {
+  return R"js((function () {
+  if (window.__orvoTransport) return;
+  window.__orvoTransport = new Promise(function (resolve) {
+    function connect() {
+      // The engine installs qt.webChannelTransport at document creation too; order is not promised.
+      if (!(window.qt && window.qt.webChannelTransport)) { setTimeout(connect, 5); return; }
+      new QWebChannel(window.qt.webChannelTransport, function (channel) {
+        var bridge = channel.objects.bridge;
+        resolve({
+          send: function (message) { bridge.send(message); },
+          onMessage: function (listener) { bridge.message.connect(listener); }
+        });
+      });
+    }
+    connect();
+  });
+})();)js";
+}
+
+std::vector<std::string> framework_page_scripts() {
+  return {
+      R"js((function () {
+  if (window.__ORVO__) return;
+  var pending = new Map();
+  var nextId = 1000000000;
+  var ready = window.__orvoTransport.then(function (transport) {
+    transport.onMessage(function (text) {
+      var message;
+      try { message = JSON.parse(text); } catch (e) { return; }
+      var call = pending.get(message.id);
+      if (!call || message.event !== undefined) return;
+      pending.delete(message.id);
+      (message.ok ? call.resolve : call.reject)(message.value);
+    });
+    return transport;
+  });
+  function invoke(cmd, args) {
+    return ready.then(function (transport) {
+      return new Promise(function (resolve, reject) {
+        var id = nextId++;
+        pending.set(id, { resolve: resolve, reject: reject });
+        transport.send(JSON.stringify({ id: id, cmd: cmd, args: args || {} }));
+      });
+    });
+  }
+  Object.defineProperty(window, "__ORVO__", { value: { invoke: invoke }, enumerable: false });
+})();)js",
+      R"js((function () {
+  var core = window.__ORVO__;
+  core.clipboard = {
+    writeText: function (text) { return core.invoke("plugin:clipboard-manager|write_text", { text: text }); },
+    readText: function () { return core.invoke("plugin:clipboard-manager|read_text", {}); }
+  };
+})();)js",
+      R"js((function () {
+  var core = window.__ORVO__;
+  core.globalShortcut = {
+    register: function (shortcut) { return core.invoke("plugin:global-shortcut|register", { shortcut: shortcut }); }
+  };
+})();)js",
+      R"js((function () {
+  var core = window.__ORVO__;
+  core.opener = {
+    openUrl: function (url) { return core.invoke("plugin:opener|open_url", { url: url }); }
+  };
+})();)js",
+  };
+}
+
+std::string open_clicked_links_script() {
+  return R"js((function () {
+  document.addEventListener("click", function (event) {
+    if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;
+    var link = event.target && event.target.closest ? event.target.closest("a[href]") : null;
+    if (!link) return;
+    if (!(link.target === "_blank" || event.ctrlKey || event.shiftKey)) return;
+    var url;
+    try { url = new URL(link.href, window.location.href); } catch (e) { return; }
+    if (["http:", "https:", "mailto:", "tel:"].indexOf(url.protocol) < 0) return;
+    event.preventDefault();
+    window.__ORVO__.opener.openUrl(url.href);
+  });
+})();)js";
+}
+
+}  // namespace orvo::framework

@@ -1,0 +1,6 @@
+#include "shell/run.h"
+
+int main() {
+  orvo::shell::run();
+  return 0;
+}

@@ -1,0 +1,136 @@
+// Writes the embedded file table: every file of the built pages compressed with Brotli
+// into a blob that the assembler includes with .incbin (a C array of many megabytes
+// would take minutes to compile), plus the 16-pixel RGBA image of the application icon.
+//   orvo_asset_packer <dist dir> <icon.ico> <output dir>
+#include <brotli/encode.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+Bytes read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// Rewrites a file only when its content changes, so unchanged outputs keep their time stamps.
+void write_if_changed(const fs::path& path, const std::string& content) {
+  if (fs::exists(path)) {
+    Bytes old = read_file(path);
+    if (std::string(old.begin(), old.end()) == content) return;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+Bytes brotli_compress(const Bytes& input) {
+  size_t size = BrotliEncoderMaxCompressedSize(input.size());
+  if (size == 0) size = input.size() + 1024;
+  Bytes output(size);
+  int quality = input.size() > (1u << 20) ? 9 : BROTLI_MAX_QUALITY;
+  if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(), input.data(), &size,
+                             output.data())) {
+    throw std::runtime_error("brotli compression failed");
+  }
+  output.resize(size);
+  return output;
+}
+
+uint32_t le32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
+uint16_t le16(const Bytes& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
+
+// The 16 × 16 entry of an .ico, stored as a 32-bit DIB (bottom-up BGRA), as RGBA rows top to bottom.
+Bytes icon_16_rgba(const Bytes& ico) {
+  if (ico.size() < 6 || le16(ico, 2) != 1) throw std::runtime_error("not an icon file");
+  for (size_t i = 0, count = le16(ico, 4); i < count; ++i) {
+    size_t entry = 6 + 16 * i;
+    if (ico[entry] != 16 || ico[entry + 1] != 16) continue;
+    size_t offset = le32(ico, entry + 12);
+    if (le32(ico, offset) != 40 || le16(ico, offset + 14) != 32) throw std::runtime_error("16-pixel icon is not a 32-bit DIB");
+    Bytes rgba(16 * 16 * 4);
+    const size_t pixels = offset + 40;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        size_t from = pixels + ((15 - y) * 16 + x) * 4;
+        size_t to = (y * 16 + x) * 4;
+        rgba[to] = ico[from + 2];
+        rgba[to + 1] = ico[from + 1];
+        rgba[to + 2] = ico[from];
+        rgba[to + 3] = ico[from + 3];
+      }
+    }
+    return rgba;
+  }
+  throw std::runtime_error("icon file has no 16-pixel image");
+}
+
+std::string c_string_literal(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  if (argc != 4) {
+    std::cerr << "usage: orvo_asset_packer <dist dir> <icon.ico> <output dir>\n";
+    return 2;
+  }
+  const fs::path dist = argv[1], icon = argv[2], out = argv[3];
+  fs::create_directories(out / "blobs");
+
+  std::vector<std::string> keys;
+  for (const auto& entry : fs::recursive_directory_iterator(dist)) {
+    if (entry.is_regular_file()) keys.push_back("/" + fs::relative(entry.path(), dist).generic_string());
+  }
+  std::sort(keys.begin(), keys.end());
+  if (std::find(keys.begin(), keys.end(), "/index.html") == keys.end()) throw std::runtime_error("dist has no index.html");
+
+  std::ostringstream assembly, table, symbols;
+  assembly << "  .section .rodata\n";
+  for (size_t i = 0; i < keys.size(); ++i) {
+    Bytes compressed = brotli_compress(read_file(dist / keys[i].substr(1)));
+    fs::path blob = out / "blobs" / (std::to_string(i) + ".br");
+    write_if_changed(blob, std::string(compressed.begin(), compressed.end()));
+    std::string symbol = "orvo_embedded_asset_" + std::to_string(i);
+    // The size in a comment makes the assembly change whenever a blob does, so it is reassembled.
+    assembly << "  .global " << symbol << "\n  .balign 16\n" << symbol << ":  /* " << compressed.size() << " */\n"
+             << "  .incbin " << c_string_literal(fs::absolute(blob).string()) << "\n";
+    symbols << "extern const unsigned char " << symbol << "[];\n";
+    table << "    {" << c_string_literal(keys[i]) << ", {" << symbol << ", " << compressed.size() << "u}},\n";
+  }
+  assembly << "  .section .note.GNU-stack,\"\",@progbits\n";
+
+  Bytes rgba = icon_16_rgba(read_file(icon));
+  std::ostringstream icon_bytes;
+  for (size_t i = 0; i < rgba.size(); ++i) icon_bytes << (i % 16 == 0 ? "\n    " : "") << int(rgba[i]) << ",";
+
+  std::ostringstream source;
+  source << "// Generated by orvo_asset_packer.\n#include \"context/embedded_assets.h\"\n\nextern \"C\" {\n"
+         << symbols.str() << "}\n\nnamespace orvo::context {\n\nnamespace {\nconstexpr EmbeddedAsset table[] = {\n"
+         << table.str() << "};\nconstexpr unsigned char icon_rgba[1024] = {" << icon_bytes.str()
+         << "\n};\n}  // namespace\n\nstd::span<const EmbeddedAsset> embedded_asset_table() { return table; }\n\n"
+         << "std::span<const unsigned char, 1024> app_icon_rgba() { return std::span<const unsigned char, 1024>(icon_rgba); }\n"
+         << "\n}  // namespace orvo::context\n";
+
+  write_if_changed(out / "embedded_assets.S", assembly.str());
+  write_if_changed(out / "embedded_assets.cpp", source.str());
+  return 0;
+} catch (const std::exception& error) {
+  std::cerr << "orvo_asset_packer: " << error.what() << "\n";
+  return 1;
+}
