@@ -1,0 +1,56 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { Program, start_tray_host, wait_for, xdotool } from "./support/program.mjs";
+
+test("the hidden main page answers the protocol's calls and refusals", async () => {
+  const program = await Program.start();
+  try {
+    const main = await program.page("/index.html");
+    const version = await main.call("plugin:app|version");
+    assert.equal(version.ok, true);
+    assert.equal(version.value, "1.1.28");
+
+    const cases = [
+      ["nope", {}, "Command nope not found"],
+      ["Get_pending_capture", {}, "Command Get_pending_capture not found"],
+      ["plugin:window|show", {}, "Command plugin:window|show not allowed by ACL"],
+      ["plugin:global-shortcut|register", { shortcut: "Ctrl+K" }, "Command plugin:global-shortcut|register not allowed by ACL"],
+      ["plugin:opener|open_url", { url: "file:///etc/passwd" }, "Not allowed to open url file:///etc/passwd"],
+      ["capture_region", '{"x": 10.0, "y": 0, "w": 1, "h": 1}', "invalid args `x` for command `capture_region`: invalid type: floating point `10.0`, expected i32"],
+    ];
+    for (const [cmd, args, message] of cases) {
+      const answer = await main.call(cmd, args);
+      assert.equal(answer.ok, false, cmd);
+      assert.equal(answer.value, message, cmd);
+    }
+    assert.deepEqual((await main.call("get_pending_capture")).value, null);
+    assert.equal((await main.call("has_api_key")).value, false);
+    main.close();
+  } finally {
+    await program.stop();
+  }
+});
+
+test("Quit from the tray menu ends the process with exit code 0", async () => {
+  const tray = await start_tray_host();
+  const program = await Program.start();
+  try {
+    await program.page("/index.html");
+    const icon = await wait_for("the tray icon", () => {
+      try {
+        return xdotool("search", "--onlyvisible", "--classname", "orvo-framlet").split("\n")[0];
+      } catch {
+        return null;
+      }
+    });
+    xdotool("mousemove", "--window", icon, "4", "4", "click", "3");
+    // The menu opens with no item active: Up selects the last item, "Quit Orvo Framlet".
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    xdotool("key", "Up", "Return");
+    const exit = await Promise.race([program.exited, new Promise((resolve) => setTimeout(() => resolve("running"), 10000))]);
+    assert.deepEqual(exit, { code: 0, signal: null });
+  } finally {
+    await program.stop();
+    tray.stop();
+  }
+});

@@ -1,0 +1,48 @@
+// A minimal Chrome DevTools Protocol client (node's WebSocket) for the program's pages.
+export async function connect_page(ws_url) {
+  const socket = new WebSocket(ws_url);
+  await new Promise((resolve, reject) => {
+    socket.addEventListener("open", resolve, { once: true });
+    socket.addEventListener("error", reject, { once: true });
+  });
+  let next_id = 1;
+  const pending = new Map();
+  socket.addEventListener("message", (event) => {
+    const message = JSON.parse(event.data);
+    const call = pending.get(message.id);
+    if (!call) return;
+    pending.delete(message.id);
+    if (message.error) call.reject(new Error(message.error.message));
+    else call.resolve(message.result);
+  });
+  const send = (method, params = {}) =>
+    new Promise((resolve, reject) => {
+      const id = next_id++;
+      pending.set(id, { resolve, reject });
+      socket.send(JSON.stringify({ id, method, params }));
+    });
+
+  return {
+    async evaluate(expression) {
+      const result = await send("Runtime.evaluate", { expression, awaitPromise: true, returnByValue: true });
+      if (result.exceptionDetails) throw new Error(result.exceptionDetails.exception?.description ?? result.exceptionDetails.text);
+      return result.result.value;
+    },
+    // Sends one raw call over the page's bridge and resolves with the answer message. The
+    // arguments may be given as JSON text, to send numbers such as 10.0 as written.
+    call(cmd, args = {}) {
+      const args_text = typeof args === "string" ? args : JSON.stringify(args);
+      return this.evaluate(`(async () => {
+        const transport = await window.__orvoTransport;
+        const id = 900000000 + Math.floor(Math.random() * 1000000);
+        return new Promise((resolve) => {
+          transport.onMessage((text) => { const m = JSON.parse(text); if (m.id === id) resolve(m); });
+          transport.send('{"id":' + id + ',"cmd":' + ${JSON.stringify(JSON.stringify(cmd))} + ',"args":' + ${JSON.stringify(args_text)} + '}');
+        });
+      })()`);
+    },
+    close() {
+      socket.close();
+    },
+  };
+}
