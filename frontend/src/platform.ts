@@ -39,7 +39,12 @@ class Bridge {
         new Promise((resolve, reject) => {
           const id = this.next_call_id++;
           this.pending.set(id, { resolve, reject });
-          transport.send(JSON.stringify({ id, cmd, args }));
+          try {
+            transport.send(JSON.stringify({ id, cmd, args }));
+          } catch (error) {
+            this.pending.delete(id);
+            reject(String(error));
+          }
         }),
     );
   }

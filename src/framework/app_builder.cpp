@@ -52,6 +52,7 @@ Status run_app(AppBuilder builder, AppContext context) {
                                         std::move(builder.command_handler_));
   for (auto& add : builder.states_) add(core->state());
   core->attach(core);
+  core->start();
 
   SetupHook hook = std::move(builder.setup_hook_);
   QTimer::singleShot(0, core.get(), [hook = std::move(hook), handle = core->handle()]() mutable {

@@ -40,8 +40,7 @@ AppCore::AppCore(AppContext context, std::vector<std::unique_ptr<Plugin>> plugin
 
 AppCore::~AppCore() = default;
 
-void AppCore::attach(std::weak_ptr<AppCore> self) {
-  self_ = std::move(self);
+void AppCore::start() {
   profile_ = make_profile();
   for (auto& plugin : plugins_) plugin->initialize(handle());
   for (auto& plugin : plugins_) {

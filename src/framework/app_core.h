@@ -34,7 +34,9 @@ class AppCore : public QObject {
   AppCore(AppContext context, std::vector<std::unique_ptr<Plugin>> plugins, CommandHandler handler);
   ~AppCore() override;
 
-  void attach(std::weak_ptr<AppCore> self);
+  // The core's own handle; then start() sets up the web profile and the plug-ins.
+  void attach(std::weak_ptr<AppCore> self) { self_ = std::move(self); }
+  void start();
   AppHandle handle() const;
 
   const AppContext& context() const { return context_; }

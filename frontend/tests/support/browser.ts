@@ -1,9 +1,6 @@
 import { chromium, type Browser } from "playwright-core";
-import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 
-/** Debian's chromium, headless, cut off from everything but loopback. */
+/** Debian's chromium, headless; every address but loopback goes to a dead proxy. */
 export function launch_browser(): Promise<Browser> {
   return chromium.launch({
     executablePath: process.env.CHROMIUM_PATH ?? "/usr/bin/chromium",
@@ -16,7 +13,7 @@ export function launch_browser(): Promise<Browser> {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
-      `--user-data-dir=${mkdtempSync(join(tmpdir(), "orvo-chromium-"))}`,
+      "--proxy-server=http://127.0.0.1:9",
     ],
   });
 }

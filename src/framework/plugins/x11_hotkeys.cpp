@@ -16,6 +16,8 @@ namespace orvo::framework {
 namespace {
 
 constexpr uint16_t num_lock = XCB_MOD_MASK_2;
+// Caps Lock and Num Lock must not keep the shortcut from firing.
+constexpr uint16_t lock_variants[] = {0, XCB_MOD_MASK_LOCK, num_lock, XCB_MOD_MASK_LOCK | num_lock};
 constexpr uint16_t relevant = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 
 uint16_t x11_modifiers(unsigned modifiers) {
@@ -48,6 +50,7 @@ class X11Hotkeys : public HotkeyBackend, public QAbstractNativeEventFilter {
 
   ~X11Hotkeys() override {
     QCoreApplication::instance()->removeNativeEventFilter(this);
+    for (const Grab& grab : grabs_) ungrab(grab.code, grab.mask);
     xcb_key_symbols_free(symbols_);
   }
 
@@ -62,7 +65,7 @@ class X11Hotkeys : public HotkeyBackend, public QAbstractNativeEventFilter {
     free(codes);
     const uint16_t mask = x11_modifiers(shortcut.modifiers);
     std::vector<xcb_void_cookie_t> cookies;
-    for (uint16_t extra : {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), num_lock, uint16_t(XCB_MOD_MASK_LOCK | num_lock)}) {
+    for (uint16_t extra : lock_variants) {
       cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, mask | extra, code, XCB_GRAB_MODE_ASYNC,
                                              XCB_GRAB_MODE_ASYNC));
     }
@@ -74,10 +77,7 @@ class X11Hotkeys : public HotkeyBackend, public QAbstractNativeEventFilter {
       }
     }
     if (refused) {
-      for (uint16_t extra : {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), num_lock, uint16_t(XCB_MOD_MASK_LOCK | num_lock)}) {
-        xcb_ungrab_key(connection_, code, root_, mask | extra);
-      }
-      xcb_flush(connection_);
+      ungrab(code, mask);
       return fail("HotKey already registered");
     }
     xcb_flush(connection_);
@@ -108,6 +108,11 @@ class X11Hotkeys : public HotkeyBackend, public QAbstractNativeEventFilter {
   }
 
  private:
+  void ungrab(xcb_keycode_t code, uint16_t mask) {
+    for (uint16_t extra : lock_variants) xcb_ungrab_key(connection_, code, root_, mask | extra);
+    xcb_flush(connection_);
+  }
+
   struct Grab {
     Shortcut shortcut;
     xcb_keycode_t code;

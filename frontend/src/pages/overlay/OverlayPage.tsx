@@ -1,3 +1,91 @@
+import { useEffect, useRef, useState, type CSSProperties, type MouseEvent } from "react";
+import { close_current_window, invoke_command } from "../../platform";
+import { draw_overlay_frame } from "./draw_overlay_frame";
+import {
+  device_scale,
+  is_large_enough_to_capture,
+  physical_region,
+  selection_rect,
+  type Point,
+} from "./selection_geometry";
+
+const canvas_style: CSSProperties = {
+  position: "fixed",
+  inset: 0,
+  width: "100vw",
+  height: "100vh",
+  cursor: "crosshair",
+};
+
+// Failures of the close and of the capture leave the overlay as it is: the user may drag again or press Escape.
+const ignore = () => undefined;
+
+function client_point(event: MouseEvent): Point {
+  return { x: event.clientX, y: event.clientY };
+}
+
 export function OverlayPage() {
-  return <canvas />;
+  const canvas_ref = useRef<HTMLCanvasElement>(null);
+  const [dragging, set_dragging] = useState(false);
+  // Kept out of render state so that pointer moves only feed the next animation frame.
+  const points = useRef({ start: { x: 0, y: 0 }, end: { x: 0, y: 0 } });
+
+  useEffect(() => {
+    const on_key_down = (event: KeyboardEvent) => {
+      if (event.key === "Escape") void close_current_window().catch(ignore);
+    };
+    window.addEventListener("keydown", on_key_down);
+    return () => window.removeEventListener("keydown", on_key_down);
+  }, []);
+
+  // Runs at load, press and release: the canvas follows the window's size only then.
+  useEffect(() => {
+    const canvas = canvas_ref.current;
+    const ctx = canvas?.getContext("2d");
+    if (!canvas || !ctx) return;
+    canvas.width = window.innerWidth;
+    canvas.height = window.innerHeight;
+    let frame = 0;
+    const draw = () => {
+      draw_overlay_frame(ctx, { dragging, start: points.current.start, end: points.current.end });
+      frame = requestAnimationFrame(draw);
+    };
+    frame = requestAnimationFrame(draw);
+    return () => cancelAnimationFrame(frame);
+  }, [dragging]);
+
+  const start_selection = (event: MouseEvent) => {
+    const at = client_point(event);
+    points.current = { start: at, end: at };
+    set_dragging(true);
+  };
+
+  const move_selection = (event: MouseEvent) => {
+    if (dragging) points.current.end = client_point(event);
+  };
+
+  const finish_region_selection = (event: MouseEvent) => {
+    if (!dragging) return;
+    set_dragging(false);
+    const rect = selection_rect(points.current.start, client_point(event));
+    if (!is_large_enough_to_capture(rect)) {
+      void close_current_window().catch(ignore);
+      return;
+    }
+    const region = physical_region(rect, device_scale(window.devicePixelRatio));
+    void invoke_command("capture_region", region).catch(ignore);
+  };
+
+  return (
+    <canvas
+      ref={canvas_ref}
+      style={canvas_style}
+      onMouseDown={start_selection}
+      onMouseMove={move_selection}
+      onMouseUp={finish_region_selection}
+      // The web view's own context menu would open on a right press and take the mouse,
+      // ending a right-button drag before it is released.
+      onContextMenu={(event) => event.preventDefault()}
+    />
+  );
 }

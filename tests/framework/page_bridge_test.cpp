@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <vector>
+
+#include "framework/app_core.h"
+#include "framework/page_bridge.h"
+
+namespace orvo::framework {
+namespace {
+
+// A bridge as a window's page sees it, wired to a core without windows.
+class Bridge : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "framework_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+  }
+
+  Bridge() {
+    AppContext context;
+    context.config.version = "1.1.28";
+    context.permissions.allowed["plugin:app|version"] = {Grant{true, {GlobPattern("main")}, {}}};
+    core_ = std::make_shared<AppCore>(std::move(context), std::vector<std::unique_ptr<Plugin>>{},
+                                      [this](const CommandCall& call) {
+                                        ran_.push_back(call.name());
+                                        if (call.name() != "echo") return false;
+                                        call.reply(call.args());
+                                        return true;
+                                      });
+    core_->attach(core_);
+    bridge_ = new PageBridge(*core_, "main", core_.get());
+    QObject::connect(bridge_, &PageBridge::message, [this](const QString& text) {
+      replies_.push_back(Json::parse(text.toStdString()));
+    });
+  }
+
+  Json call(const std::string& text) {
+    replies_.clear();
+    bridge_->send(QString::fromStdString(text));
+    for (int i = 0; i < 20 && replies_.empty(); ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(replies_.size(), 1u) << text;
+    return replies_.empty() ? Json() : replies_[0];
+  }
+
+  std::shared_ptr<AppCore> core_;
+  PageBridge* bridge_;
+  std::vector<Json> replies_;
+  std::vector<std::string> ran_;
+};
+
+TEST_F(Bridge, AnswersLocalPagesAndMatchesRepliesById) {
+  bridge_->set_local_page(true);
+  EXPECT_EQ(call(R"({"id": 7, "cmd": "echo", "args": {"a": 1}})"), (Json{{"id", 7}, {"ok", true}, {"value", {{"a", 1}}}}));
+  EXPECT_EQ(call(R"({"id": 8, "cmd": "plugin:app|version", "args": {}})"),
+            (Json{{"id", 8}, {"ok", true}, {"value", "1.1.28"}}));
+  EXPECT_EQ(call(R"({"id": 9, "cmd": "missing", "args": {}})"),
+            (Json{{"id", 9}, {"ok", false}, {"value", "Command missing not found"}}));
+  EXPECT_EQ(call(R"({"id": 10, "cmd": "plugin:window|show", "args": {}})"),
+            (Json{{"id", 10}, {"ok", false}, {"value", "Command plugin:window|show not allowed by ACL"}}));
+}
+
+TEST_F(Bridge, PagesFromElsewhereRunNothing) {
+  bridge_->set_local_page(false);
+  Json answer = call(R"({"id": 1, "cmd": "echo", "args": {}})");
+  EXPECT_EQ(answer["ok"], false);
+  EXPECT_TRUE(ran_.empty()) << "no program command runs for a page that is not ours";
+  EXPECT_EQ(call(R"({"id": 2, "cmd": "plugin:app|version", "args": {}})")["ok"], false);
+}
+
+TEST_F(Bridge, LargeValuesTravelByOneTimeAddress) {
+  bridge_->set_local_page(true);
+  const std::string big(400 * 1024, 'A');
+  Json answer = call(Json{{"id", 3}, {"cmd", "echo"}, {"args", {{"b64", big}}}}.dump());
+  ASSERT_TRUE(answer.contains("url"));
+  EXPECT_FALSE(answer.contains("value"));
+  EXPECT_TRUE(answer["url"].get<std::string>().starts_with("orvo://localhost/__payload/"));
+}
+
+TEST_F(Bridge, IgnoresMessagesWithoutAnId) {
+  bridge_->set_local_page(true);
+  replies_.clear();
+  bridge_->send("not json");
+  bridge_->send(R"({"cmd": "echo"})");
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_TRUE(replies_.empty());
+}
+
+}  // namespace
+}  // namespace orvo::framework
