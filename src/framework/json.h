@@ -3,5 +3,7 @@
 #include <nlohmann/json.hpp>
 
 namespace orvo {
-using Json = nlohmann::json;
+// Objects keep the order their members were written in: replies built from a record keep
+// the record's field order.
+using Json = nlohmann::ordered_json;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/command_call.h"
+#include "framework/json.h"
 #include "platform/result.h"
 
 namespace orvo::shell {

@@ -1,5 +1,7 @@
 #include "shell/command_bodies.h"
 
+#include "integrations/key_commands.h"
+
 namespace orvo::shell {
 
 namespace {
@@ -11,15 +13,36 @@ Status capture_region_body(const framework::AppHandle&, const SharedAppState& st
   return not_yet("Region capture");
 }
 Result<Json> save_png_body(const std::string&) { return fail(not_yet("Saving").error()); }
-Status set_api_key_body(const std::string&) { return not_yet("The key store"); }
-Status add_api_key_body(const std::string&, const std::string&) { return not_yet("The key store"); }
-Status remove_api_key_body(const std::string&) { return not_yet("The key store"); }
-Status set_active_key_body(const std::string&) { return not_yet("The key store"); }
-Json get_api_keys_body() { return Json::array(); }
-bool has_api_key_body() { return false; }
+
+Status set_api_key_body(integrations::KeyStoreAccess& keys, const std::string& key) {
+  return integrations::set_api_key(keys, key);
+}
+
+Status add_api_key_body(integrations::KeyStoreAccess& keys, const std::string& label, const std::string& key) {
+  return integrations::add_api_key(keys, label, key);
+}
+
+Status remove_api_key_body(integrations::KeyStoreAccess& keys, const std::string& id) {
+  return integrations::remove_api_key(keys, id);
+}
+
+Status set_active_key_body(integrations::KeyStoreAccess& keys, const std::string& id) {
+  return integrations::set_active_key(keys, id);
+}
+
+Json get_api_keys_body(integrations::KeyStoreAccess& keys) {
+  // The views' own writer keeps their field order: id, label, active, masked.
+  return Json::parse(integrations::key_views_to_json(integrations::get_api_keys(keys)));
+}
+
+// The key itself never leaves the native side.
+bool has_api_key_body(integrations::KeyStoreAccess& keys) { return integrations::get_active_key(keys).has_value(); }
+
 Result<Json> connect_claude_desktop_body(const framework::AppHandle&) {
   return fail(not_yet("Connecting the desktop assistant").error());
 }
-Result<Json> summarize_notes_body(const std::string&) { return fail(not_yet("The AI summary").error()); }
+Result<Json> summarize_notes_body(integrations::KeyStoreAccess&, const std::string&) {
+  return fail(not_yet("The AI summary").error());
+}
 
 }  // namespace orvo::shell

@@ -7,6 +7,7 @@
 #include "shell/app_state.h"
 #include "shell/command_args.h"
 #include "shell/command_bodies.h"
+#include "shell/key_service.h"
 
 namespace orvo::shell {
 
@@ -47,6 +48,8 @@ void answer(const CommandCall& call, Result<Json> result) { call.answer(std::mov
 
 SharedAppState app_state(const CommandCall& call) { return call.app().state_get<AppState>(); }
 
+integrations::KeyStoreAccess& keys(const CommandCall& call) { return call.app().state_get<KeyService>()->access; }
+
 using Body = std::function<void(const CommandCall&)>;
 
 const std::map<std::string, Body, std::less<>>& commands() {
@@ -74,34 +77,34 @@ const std::map<std::string, Body, std::less<>>& commands() {
       {"set_api_key",
        [](const CommandCall& call) {
          ArgReader args(call);
-         if (auto key = args.string("key")) answer(call, set_api_key_body(*key));
+         if (auto key = args.string("key")) answer(call, set_api_key_body(keys(call), *key));
        }},
       {"add_api_key",
        [](const CommandCall& call) {
          ArgReader args(call);
          auto label = args.string("label");
          auto key = args.string("key");
-         if (key) answer(call, add_api_key_body(*label, *key));
+         if (key) answer(call, add_api_key_body(keys(call), *label, *key));
        }},
       {"remove_api_key",
        [](const CommandCall& call) {
          ArgReader args(call);
-         if (auto id = args.string("id")) answer(call, remove_api_key_body(*id));
+         if (auto id = args.string("id")) answer(call, remove_api_key_body(keys(call), *id));
        }},
       {"set_active_key",
        [](const CommandCall& call) {
          ArgReader args(call);
-         if (auto id = args.string("id")) answer(call, set_active_key_body(*id));
+         if (auto id = args.string("id")) answer(call, set_active_key_body(keys(call), *id));
        }},
-      {"get_api_keys", [](const CommandCall& call) { call.reply(get_api_keys_body()); }},
-      {"has_api_key", [](const CommandCall& call) { call.reply(has_api_key_body()); }},
+      {"get_api_keys", [](const CommandCall& call) { call.reply(get_api_keys_body(keys(call))); }},
+      {"has_api_key", [](const CommandCall& call) { call.reply(has_api_key_body(keys(call))); }},
       {"connect_claude_desktop", [](const CommandCall& call) { answer(call, connect_claude_desktop_body(call.app())); }},
       {"summarize_notes",
        [](const CommandCall& call) {
          // Decoded and run inside the task: the call has returned to the framework by then.
          framework::spawn_async([call] {
            ArgReader args(call);
-           if (auto notes = args.string("notes")) answer(call, summarize_notes_body(*notes));
+           if (auto notes = args.string("notes")) answer(call, summarize_notes_body(keys(call), *notes));
          });
        }},
   };

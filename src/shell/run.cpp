@@ -12,6 +12,7 @@
 #include "framework/threads.h"
 #include "shell/capture_shortcut.h"
 #include "shell/dispatch_command.h"
+#include "shell/key_service.h"
 #include "shell/setup_app.h"
 
 namespace orvo::shell {
@@ -40,6 +41,7 @@ void run() {
       [actions](const framework::AppHandle& app, const framework::Shortcut& shortcut,
                 const framework::ShortcutEvent& event) { on_capture_shortcut(actions, app, shortcut, event); }));
   builder.manage_state(state);
+  builder.manage_state(std::make_shared<KeyService>());
   builder.set_setup_hook([state, actions](const framework::AppHandle& app) { return setup_app(app, state, actions); });
   builder.set_command_handler(dispatch_command);
 

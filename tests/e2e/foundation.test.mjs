@@ -25,6 +25,17 @@ test("the hidden main page answers the protocol's calls and refusals", async () 
     }
     assert.deepEqual((await main.call("get_pending_capture")).value, null);
     assert.equal((await main.call("has_api_key")).value, false);
+
+    // The key commands reach the session's real keyring; only masked views come back.
+    assert.equal((await main.call("add_api_key", { label: "  Work ", key: " sk-ant-api03-abcdefghijklmnop " })).ok, true);
+    assert.equal((await main.call("has_api_key")).value, true);
+    const keys = await main.call("get_api_keys");
+    assert.equal(keys.value.length, 1);
+    assert.deepEqual(Object.keys(keys.value[0]), ["id", "label", "active", "masked"]);
+    assert.equal(keys.value[0].label, "Work");
+    assert.equal(keys.value[0].masked, "sk-ant-\u2026mnop");
+    assert.equal(keys.value[0].active, true);
+    assert.equal((await main.call("set_active_key", { id: "nope" })).value, "Unknown key.");
     main.close();
   } finally {
     await program.stop();

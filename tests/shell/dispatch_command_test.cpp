@@ -101,13 +101,6 @@ TEST_F(Dispatcher, StoresTheRectangleAsSentBeforeCapturing) {
   EXPECT_EQ(state_->last_region.read(), (Region{-5, 7, 4294967295u, 3}));
 }
 
-TEST_F(Dispatcher, HasApiKeyNeverRejects) {
-  auto answer = call("has_api_key", Json::object());
-  ASSERT_TRUE(answer);
-  EXPECT_TRUE(answer->ok);
-  EXPECT_TRUE(answer->value.is_boolean());
-}
-
 TEST_F(Dispatcher, SummaryDecodesInsideItsTask) {
   std::mutex mutex;
   std::condition_variable done;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orvo::platform {
+
+// X's 32-bit little-endian B, G, R, X pixels to R, G, B, A with A = 255 (screen copies are
+// opaque whatever the server leaves in the padding byte).
+void bgrx_to_rgba(const std::uint8_t* from, std::uint8_t* to, std::size_t pixel_count);
+
+}  // namespace orvo::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/screen_source.h"
+
+namespace orvo::platform {
+
+struct XcbScreenOptions {
+  const char* display_name = nullptr;  // nullptr: $DISPLAY
+  // Off: every copy travels in a GetImage reply, as it must when the server cannot attach
+  // our memory (a remote display, a server in another IPC namespace).
+  bool use_shared_memory = true;
+};
+
+// Monitors from RandR 1.5 (the monitor objects `xrandr --setmonitor` creates; the whole
+// root window when the server has no RandR 1.5) and copies of the root window through
+// MIT-SHM. The shared segment and each monitor's pixel buffer are kept between copies:
+// at 4K a fresh segment costs ~100 ms and a fresh 33 MB buffer ~90 ms of page faults.
+// X11 reports every monitor value, so no value is ever unreadable here.
+class XcbScreenSource final : public ScreenSource {
+ public:
+  static Result<std::unique_ptr<XcbScreenSource>> connect(XcbScreenOptions options = {});
+  ~XcbScreenSource() override;
+
+  XcbScreenSource(const XcbScreenSource&) = delete;
+  XcbScreenSource& operator=(const XcbScreenSource&) = delete;
+
+  Result<std::vector<Monitor>> list_monitors() override;
+  Result<SharedImage> capture_monitor(const Monitor& monitor) override;
+
+ private:
+  struct Connection;
+  struct SharedSegment;
+
+  explicit XcbScreenSource(std::unique_ptr<Connection> connection);
+
+  std::shared_ptr<RgbaImage> buffer_for(std::uint64_t monitor_id, std::uint32_t width, std::uint32_t height);
+  Result<const std::uint8_t*> copy_through_segment(const Monitor& monitor, std::size_t bytes);
+  Status copy_through_reply(const Monitor& monitor, std::size_t bytes, RgbaImage& into);
+
+  std::mutex mutex_;
+  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<SharedSegment> segment_;
+  std::vector<std::pair<std::uint64_t, std::shared_ptr<RgbaImage>>> buffers_;
+};
+
+}  // namespace orvo::platform
