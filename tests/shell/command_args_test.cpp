@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"true", true, false, 0}, IntegerCase{"[1]", true, false, 0},
                       IntegerCase{"0", false, true, 0}, IntegerCase{"-1", false, false, 0},
                       IntegerCase{"4294967295", false, true, 4294967295LL}, IntegerCase{"4294967296", false, false, 0},
-                      IntegerCase{"18446744073709551616", false, false, 0}, IntegerCase{"3.5", false, false, 0}));
+                      IntegerCase{"18446744073709551616", false, false, 0}, IntegerCase{"3.5", false, false, 0}),
+    [](const ::testing::TestParamInfo<IntegerCase>& info) {
+      return std::string(info.param.is_signed ? "i32_" : "u32_") + std::to_string(info.index);
+    });
 
 TEST(ArgumentMessages, NameWhatWasFoundAndExpected) {
   EXPECT_EQ(read_i32_arg({{"x", 10.0}}, "capture_region", "x").error(), "invalid type: floating point `10.0`, expected i32");
