@@ -86,6 +86,10 @@ Status WindowHandle::close() const {
   return on_window([](WebviewWindow& window) { window.close(); });
 }
 
+Status WindowHandle::on_destroyed(std::function<void()> done) const {
+  return on_window([&](WebviewWindow& window) { QObject::connect(&window, &QObject::destroyed, std::move(done)); });
+}
+
 Status WindowHandle::set_background(const QImage& image) const {
   return on_window([&](WebviewWindow& window) { window.set_background(image); });
 }
