@@ -1,6 +1,19 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { mkdtempSync, readFileSync, writeFileSync, chmodSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { Program, start_tray_host, wait_for, xdotool } from "./support/program.mjs";
+
+// A stand-in for the desktop's URL handler that only writes down what it was asked to open.
+function recording_url_handler() {
+  const dir = mkdtempSync(join(tmpdir(), "orvo-opener-"));
+  const log = join(dir, "opened.txt");
+  const script = join(dir, "xdg-open");
+  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${log}'\n`);
+  chmodSync(script, 0o755);
+  return { env: { PATH: `${dir}:${process.env.PATH}` }, opened: () => (existsSync(log) ? readFileSync(log, "utf8").split("\n").filter(Boolean) : []) };
+}
 
 test("the hidden main page answers the protocol's calls and refusals", async () => {
   const program = await Program.start();
@@ -36,6 +49,34 @@ test("the hidden main page answers the protocol's calls and refusals", async () 
     assert.equal(keys.value[0].masked, "sk-ant-\u2026mnop");
     assert.equal(keys.value[0].active, true);
     assert.equal((await main.call("set_active_key", { id: "nope" })).value, "Unknown key.");
+    main.close();
+  } finally {
+    await program.stop();
+  }
+});
+
+test("links leave through the opener and the windows stay on our own pages", async () => {
+  const handler = recording_url_handler();
+  const program = await Program.start({ env: handler.env });
+  try {
+    const main = await program.page("/index.html");
+    const url = "https://example.com/path?q=a%20b";
+    assert.equal((await main.call("plugin:opener|open_url", { url })).ok, true);
+    await wait_for("the URL handler", () => handler.opened().includes(url));
+
+    await main.evaluate(`(() => {
+      const link = document.createElement("a");
+      link.href = "mailto:someone@example.com";
+      link.target = "_blank";
+      link.textContent = "mail";
+      document.body.appendChild(link);
+      link.click();
+    })()`);
+    await wait_for("the clicked link", () => handler.opened().includes("mailto:someone@example.com"));
+
+    await main.evaluate(`window.location.href = "https://example.com/elsewhere"`);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await main.evaluate("window.location.href"), "orvo://localhost/index.html");
     main.close();
   } finally {
     await program.stop();
