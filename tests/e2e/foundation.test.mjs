@@ -83,26 +83,28 @@ test("links leave through the opener and the windows stay on our own pages", asy
   }
 });
 
-test("Quit from the tray menu ends the process with exit code 0", async () => {
-  const tray = await start_tray_host();
-  const program = await Program.start();
-  try {
-    await program.page("/index.html");
-    const icon = await wait_for("the tray icon", () => {
-      try {
-        return xdotool("search", "--onlyvisible", "--classname", "orvo-framlet").split("\n")[0];
-      } catch {
-        return null;
-      }
-    });
-    xdotool("mousemove", "--window", icon, "4", "4", "click", "3");
-    // The menu opens with no item active: Up selects the last item, "Quit Orvo Framlet".
-    await new Promise((resolve) => setTimeout(resolve, 700));
-    xdotool("key", "Up", "Return");
-    const exit = await Promise.race([program.exited, new Promise((resolve) => setTimeout(() => resolve("running"), 10000))]);
-    assert.deepEqual(exit, { code: 0, signal: null });
-  } finally {
-    await program.stop();
-    tray.stop();
-  }
-});
+for (const [button, name] of [["3", "right"], ["1", "left"]]) {
+  test(`Quit from the tray menu, opened by a ${name} click, ends the process with exit code 0`, async () => {
+    const tray = await start_tray_host();
+    const program = await Program.start();
+    try {
+      await program.page("/index.html");
+      const icon = await wait_for("the tray icon", () => {
+        try {
+          return xdotool("search", "--onlyvisible", "--classname", "orvo-framlet").split("\n")[0];
+        } catch {
+          return null;
+        }
+      });
+      xdotool("mousemove", "--window", icon, "4", "4", "click", button);
+      // The menu opens with no item active: Up selects the last item, "Quit Orvo Framlet".
+      await new Promise((resolve) => setTimeout(resolve, 700));
+      xdotool("key", "Up", "Return");
+      const exit = await Promise.race([program.exited, new Promise((resolve) => setTimeout(() => resolve("running"), 10000))]);
+      assert.deepEqual(exit, { code: 0, signal: null });
+    } finally {
+      await program.stop();
+      tray.stop();
+    }
+  });
+}
