@@ -50,6 +50,7 @@ class AppCore : public QObject {
 
   // Keeps a tray icon alive for the rest of the process.
   void keep_tray_icon(QSystemTrayIcon* icon);
+  const std::vector<QSystemTrayIcon*>& tray_icons() const { return tray_icons_; }
 
  private:
   void handle_framework_operation(const CommandCall& call, PageBridge& bridge);
