@@ -10,7 +10,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     rolldownOptions: {
       output: {
-        inlineDynamicImports: true,
+        codeSplitting: false,
         assetFileNames: (asset) =>
           asset.names.some((name) => name.endsWith(".css")) ? "assets/index-[hash][extname]" : "assets/[name]-[hash][extname]",
       },

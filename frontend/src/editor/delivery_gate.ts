@@ -1,0 +1,38 @@
+/**
+ * A new editor window gets its first capture twice: from the pull at mount and from the
+ * "capture-ready" the native side sends half a second after creating the window. The gate
+ * lets the second of those two through only when it carries another image, and only while
+ * nothing else has been delivered in between; every later delivery makes its own entry,
+ * a repeated image included.
+ */
+export class DeliveryGate {
+  private phase: "waiting" | "pulled" | "event_first" | "open" = "waiting";
+  /** The text of the first delivery, kept only until the one that may repeat it has come. */
+  private first_text = "";
+
+  /** The pull's reply; null or "" when there was no capture, or when the pull was rejected. */
+  accept_pull(text: string | null): boolean {
+    if (this.phase === "waiting" && text) return this.remember("pulled", text);
+    const repeats_first_event = this.phase === "event_first" && text === this.first_text;
+    this.open();
+    return Boolean(text) && !repeats_first_event;
+  }
+
+  accept_event(text: string): boolean {
+    if (this.phase === "waiting") return this.remember("event_first", text);
+    const repeats_pull = this.phase === "pulled" && text === this.first_text;
+    this.open();
+    return !repeats_pull;
+  }
+
+  private remember(phase: "pulled" | "event_first", text: string): true {
+    this.phase = phase;
+    this.first_text = text;
+    return true;
+  }
+
+  private open(): void {
+    this.phase = "open";
+    this.first_text = "";
+  }
+}

@@ -1,0 +1,199 @@
+import type { Point, ToolId } from "./annotation";
+import { new_canvas_state } from "./canvas_state";
+import { add_capture, remove_capture, store_commit, store_left_entry, type CaptureEntry } from "./capture_history";
+import { make_thumbnail } from "./drawing/make_thumbnail";
+import { paint_canvas } from "./drawing/render_canvas";
+import type { GestureEffects } from "./gesture_effects";
+import { delete_selected_mark, move, press, release, undo_annotation } from "./gestures";
+
+/** The page state that re-renders the page when it changes; it never redraws the canvas by itself. */
+export interface EditorView {
+  current_tool: ToolId;
+  current_color: string;
+  current_thickness: number;
+  /** Newest first, at most `history_limit` entries. */
+  capture_history: readonly CaptureEntry[];
+  active_capture_id: string | null;
+  /** The notes of the capture on the canvas, as being edited. */
+  notes_text: string;
+}
+
+/** Page actions that the action bar provides; the save key and the "auto-claude" event run them. */
+export interface EditorActions {
+  download_png(): void;
+  send_to_assistant(): void;
+}
+
+const png_data_url_prefix = "data:image/png;base64,";
+
+function ask_user(message: string): string {
+  return window.prompt(message, "") ?? "";
+}
+
+function decode_image(url: string): Promise<HTMLImageElement> {
+  return new Promise((resolve, reject) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = () => reject(new Error("not a decodable image"));
+    image.src = url;
+  });
+}
+
+function local_time_text(when: Date): string {
+  return when.toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
+}
+
+/**
+ * The editor page's shared state and the operations on it. The canvas state is read and
+ * written synchronously by the pointer, key and event handlers, so none of them ever sees a
+ * value older than the last change.
+ */
+export class EditorStore {
+  readonly canvas_state = new_canvas_state();
+  /** Replaced by the action bar when it mounts. */
+  page_actions: EditorActions = { download_png: () => undefined, send_to_assistant: () => undefined };
+  private view: EditorView = {
+    current_tool: "arrow",
+    current_color: "#ef4444",
+    current_thickness: 3,
+    capture_history: [],
+    active_capture_id: null,
+    notes_text: "",
+  };
+  private readonly listeners = new Set<() => void>();
+  private canvas: HTMLCanvasElement | null = null;
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    this.listeners.add(listener);
+    return () => this.listeners.delete(listener);
+  };
+
+  readonly get_view = (): EditorView => this.view;
+
+  readonly attach_canvas = (canvas: HTMLCanvasElement | null): void => {
+    this.canvas = canvas;
+  };
+
+  set_tool(tool: ToolId): void {
+    this.update({ current_tool: tool });
+  }
+
+  set_color(color: string): void {
+    this.update({ current_color: color });
+  }
+
+  set_thickness(thickness: number): void {
+    this.update({ current_thickness: thickness });
+  }
+
+  render_editor_canvas(): void {
+    paint_canvas(this.canvas, this.canvas_state);
+  }
+
+  /** Stores the marks and a thumbnail of the canvas as drawn now into the active entry. */
+  commit_to_history(): void {
+    const { capture_history, active_capture_id } = this.view;
+    if (!this.canvas || !capture_history.some((entry) => entry.id === active_capture_id)) return;
+    this.update({ capture_history: store_commit(capture_history, active_capture_id, this.canvas_state.mark_list, make_thumbnail(this.canvas)) });
+  }
+
+  /** A payload that does not decode makes no entry and shows nothing. */
+  load_new_capture(b64: string): void {
+    const dataUrl = png_data_url_prefix + b64;
+    decode_image(dataUrl).then(
+      (image) => {
+        const state = this.canvas_state;
+        state.base_image = image;
+        const canvas = this.canvas;
+        if (!canvas) return;
+        canvas.width = image.naturalWidth;
+        canvas.height = image.naturalHeight;
+        // A gesture under way keeps its mark in progress and its selection: it finishes on this capture.
+        state.mark_list = [];
+        state.undo_stack = [];
+        this.render_editor_canvas();
+        const entry: CaptureEntry = {
+          id: crypto.randomUUID(),
+          dataUrl,
+          time: local_time_text(new Date()),
+          annotations: [],
+          thumb: make_thumbnail(canvas),
+          notes: "",
+        };
+        const { capture_history, active_capture_id, notes_text } = this.view;
+        this.update({ capture_history: add_capture(capture_history, entry, active_capture_id, notes_text), active_capture_id: entry.id, notes_text: "" });
+      },
+      () => undefined,
+    );
+  }
+
+  switch_capture(chosen: CaptureEntry): void {
+    const { capture_history, active_capture_id, notes_text } = this.view;
+    if (chosen.id === active_capture_id) return;
+    const entry = capture_history.find((candidate) => candidate.id === chosen.id) ?? chosen;
+    const state = this.canvas_state;
+    this.update({
+      capture_history: store_left_entry(capture_history, active_capture_id, state.mark_list, notes_text),
+      active_capture_id: entry.id,
+      notes_text: entry.notes ?? "",
+    });
+    state.mark_list = [...entry.annotations];
+    state.undo_stack = [];
+    state.mark_in_progress = null;
+    state.selected_mark = null;
+    decode_image(entry.dataUrl).then(
+      (image) => {
+        // A later switch or a new capture decoded first: this image no longer belongs on the canvas.
+        if (this.view.active_capture_id !== entry.id) return;
+        state.base_image = image;
+        if (!this.canvas) return;
+        this.canvas.width = image.naturalWidth;
+        this.canvas.height = image.naturalHeight;
+        this.render_editor_canvas();
+      },
+      () => undefined,
+    );
+  }
+
+  /**
+   * Deleting the active entry shows the newest remaining one; deleting the only one leaves
+   * its capture and marks on the canvas, kept nowhere until the next capture arrives.
+   */
+  delete_capture(id: string): void {
+    const { capture_history, active_capture_id } = this.view;
+    const remaining = remove_capture(capture_history, id);
+    this.update({ capture_history: remaining });
+    if (id === active_capture_id && remaining.length > 0) this.switch_capture(remaining[0]);
+  }
+
+  on_canvas_mouse_down(p: Point): void {
+    const { current_tool, current_color, current_thickness } = this.view;
+    this.apply(press(this.canvas_state, p, { tool: current_tool, color: current_color, thickness: current_thickness }, ask_user));
+  }
+
+  on_canvas_mouse_move(p: Point): void {
+    this.apply(move(this.canvas_state, p, this.view.current_tool));
+  }
+
+  on_canvas_mouse_up(): void {
+    this.apply(release(this.canvas_state, this.view.current_tool, ask_user));
+  }
+
+  undo_annotation(): void {
+    this.apply(undo_annotation(this.canvas_state));
+  }
+
+  delete_selected_mark(): void {
+    this.apply(delete_selected_mark(this.canvas_state));
+  }
+
+  private apply(effects: GestureEffects): void {
+    if (effects.redraw) this.render_editor_canvas();
+    if (effects.commit) this.commit_to_history();
+  }
+
+  private update(changes: Partial<EditorView>): void {
+    this.view = { ...this.view, ...changes };
+    for (const listener of this.listeners) listener();
+  }
+}

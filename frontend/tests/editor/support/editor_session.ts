@@ -1,0 +1,106 @@
+import type { Browser, BrowserContext, Page } from "playwright-core";
+import { FakeNative, type FakeCommand } from "../../support/fake_native";
+import type { Rgba } from "./png_fixture";
+
+export interface EditorSession {
+  context: BrowserContext;
+  page: Page;
+  fake: FakeNative;
+  /** Uncaught errors and unhandled rejections of the page. */
+  errors: string[];
+}
+
+/** The editor in a fresh 1280 × 800 context; the canvas area then has room for 1000 × 602 at one to one. */
+export async function open_editor(browser: Browser, origin: string, commands: Record<string, FakeCommand> = {}): Promise<EditorSession> {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await context.route("**/*", (route) => (new URL(route.request().url()).origin === origin ? route.continue() : route.abort("blockedbyclient")));
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  const fake = await FakeNative.install(page, { get_pending_capture: () => ({ value: null }), ...commands });
+  await page.goto(`${origin}/index.html#editor`);
+  await page.waitForSelector("canvas");
+  return { context, page, fake, errors };
+}
+
+/** Resolves once the page has subscribed to the event, so an emit reaches it. */
+export async function subscribed(fake: FakeNative, event: string): Promise<void> {
+  for (let i = 0; i < 200 && !fake.subscriptions.some((s) => s.event === event); i++) await new Promise((r) => setTimeout(r, 10));
+  if (!fake.subscriptions.some((s) => s.event === event)) throw new Error(`the page never subscribed to ${event}`);
+}
+
+/** Lets pending replies, image decodes, renders and an animation frame run. */
+export function settle(page: Page): Promise<void> {
+  return page.evaluate(() => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
+}
+
+export async function history_size(page: Page): Promise<number> {
+  return page.locator("img").count();
+}
+
+export async function wait_for_history(page: Page, size: number): Promise<void> {
+  await page.waitForFunction((n) => document.querySelectorAll("img").length === n, size, { timeout: 5000 });
+  await settle(page);
+}
+
+export async function canvas_size(page: Page): Promise<{ width: number; height: number }> {
+  return page.evaluate(() => {
+    const canvas = document.querySelector("canvas")!;
+    return { width: canvas.width, height: canvas.height };
+  });
+}
+
+/** One pixel of the drawing buffer, in canvas pixels. */
+export async function pixel(page: Page, x: number, y: number): Promise<Rgba> {
+  return page.evaluate(
+    ([px, py]) => Array.from(document.querySelector("canvas")!.getContext("2d")!.getImageData(px, py, 1, 1).data) as [number, number, number, number],
+    [x, y],
+  );
+}
+
+/** Where a canvas pixel lies on the screen, whatever scale the canvas is shown at. */
+export async function client_point(page: Page, x: number, y: number): Promise<{ x: number; y: number }> {
+  return page.evaluate(
+    ([px, py]) => {
+      const canvas = document.querySelector("canvas")!;
+      const rect = canvas.getBoundingClientRect();
+      return { x: rect.left + (px * rect.width) / canvas.width, y: rect.top + (py * rect.height) / canvas.height };
+    },
+    [x, y],
+  );
+}
+
+export async function choose_tool(page: Page, title: string): Promise<void> {
+  await page.locator(`button[title="${title}"]`).click();
+}
+
+/** Press, move in steps, release, all in canvas pixels. */
+export async function drag(page: Page, from: [number, number], to: [number, number], steps = 4): Promise<void> {
+  const a = await client_point(page, ...from);
+  const b = await client_point(page, ...to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move(b.x, b.y, { steps });
+  await page.mouse.up();
+}
+
+export async function click_canvas(page: Page, x: number, y: number): Promise<void> {
+  const p = await client_point(page, x, y);
+  await page.mouse.click(p.x, p.y);
+}
+
+/** Answers every prompt from the list in turn; null cancels. */
+export function answer_prompts(page: Page, answers: Array<string | null>): string[] {
+  const asked: string[] = [];
+  page.on("dialog", (dialog) => {
+    asked.push(dialog.message());
+    const answer = answers.shift();
+    void (answer === null || answer === undefined ? dialog.dismiss() : dialog.accept(answer));
+  });
+  return asked;
+}
+
+/** Channel distance: small for antialiasing and JPEG, large for a wrong colour. */
+export function near(actual: Rgba, expected: Rgba, tolerance = 12): boolean {
+  return actual.every((value, i) => Math.abs(value - expected[i]) <= tolerance);
+}
