@@ -1,15 +1,12 @@
 #include "shell/capture_actions.h"
 
+#include "capture/capture_commands.h"
+#include "capture/overlay_window.h"
+
 namespace orvo::shell {
 
 CaptureActions capture_actions() {
-  return CaptureActions{
-      [](const framework::AppHandle&) {},
-      [](const framework::AppHandle&, const SharedAppState&, const Region&) -> Status {
-        return fail("Region capture is not available in this build yet");
-      },
-      [](framework::AppHandle, SharedAppState) {},
-  };
+  return CaptureActions{capture::open_overlay, capture::capture_and_open_editor, capture::capture_fullscreen};
 }
 
 }  // namespace orvo::shell

@@ -1,5 +1,7 @@
 #include "shell/command_bodies.h"
 
+#include "capture/capture_commands.h"
+#include "capture/save_png.h"
 #include "integrations/key_commands.h"
 
 namespace orvo::shell {
@@ -8,11 +10,15 @@ namespace {
 Status not_yet(const char* what) { return fail(std::string(what) + " is not available in this build yet"); }
 }  // namespace
 
-Status capture_region_body(const framework::AppHandle&, const SharedAppState& state, const Region& region) {
-  state->last_region.store(region);
-  return not_yet("Region capture");
+Status capture_region_body(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
+  return capture::capture_region(app, state, region);
 }
-Result<Json> save_png_body(const std::string&) { return fail(not_yet("Saving").error()); }
+
+Result<Json> save_png_body(const std::string& b64) {
+  auto path = capture::save_png_to_file(b64);
+  if (!path) return fail(path.error());
+  return Json(*path);
+}
 
 Status set_api_key_body(integrations::KeyStoreAccess& keys, const std::string& key) {
   return integrations::set_api_key(keys, key);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "capture/capture_service.h"
 #include "context/build_context.h"
 #include "framework/app_builder.h"
 #include "framework/plugins/clipboard_plugin.h"
@@ -42,6 +43,7 @@ void run() {
                 const framework::ShortcutEvent& event) { on_capture_shortcut(actions, app, shortcut, event); }));
   builder.manage_state(state);
   builder.manage_state(std::make_shared<KeyService>());
+  builder.manage_state(std::make_shared<capture::CaptureService>());
   builder.set_setup_hook([state, actions](const framework::AppHandle& app) { return setup_app(app, state, actions); });
   builder.set_command_handler(dispatch_command);
 

@@ -1,0 +1,66 @@
+#include "capture/capture_commands.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "capture/capture_service.h"
+#include "capture/editor_delivery.h"
+#include "capture/fullscreen_capture.h"
+#include "capture/region_capture.h"
+
+namespace orvo::capture {
+
+namespace {
+Result<FreezableScreens*> screens_of(const framework::AppHandle& app) {
+  auto service = app.state_get<CaptureService>();
+  if (!service) return fail("screen capture is not available");
+  return service->screens();
+}
+}  // namespace
+
+Status capture_region(const framework::AppHandle& app, const shell::SharedAppState& state, const shell::Region& region) {
+  state->last_region.store(region);
+  return capture_and_open_editor(app, state, region);
+}
+
+Status capture_and_open_editor(const framework::AppHandle& app, const shell::SharedAppState& state,
+                               const shell::Region& region) {
+  auto screens = screens_of(app);
+  if (!screens) return fail(screens.error());
+  auto text = encode_region_capture(**screens, region.x, region.y, region.w, region.h);
+  if (!text) return fail(text.error());
+  if (auto delivered = deliver_to_editor(app, state, std::make_shared<const std::string>(std::move(*text))); !delivered) {
+    return delivered;
+  }
+  if (state->snap_to_claude.exchange(false)) std::thread(emit_auto_claude_later, app).detach();
+  return {};
+}
+
+void capture_fullscreen(framework::AppHandle app, shell::SharedAppState state) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto screens = screens_of(app);
+  if (!screens) return;
+  auto text = encode_fullscreen_capture(**screens);
+  if (!text) return;
+  state->pending_capture.store(std::make_shared<const std::string>(std::move(*text)));
+
+  auto editor = app.get_window_by_label("editor");
+  // Whatever is stored now: another capture may have replaced this one in between.
+  shell::CaptureText stored = state->pending_capture.read();
+  if (!stored) stored = std::make_shared<const std::string>();
+  if (!editor) {
+    auto built = app.build_webview_window(editor_window_options());
+    if (!built) {
+      std::cerr << "fullscreen editor window failed: " << built.error() << std::endl;
+      return;
+    }
+    std::thread(emit_capture_ready_later, *built, std::move(stored)).detach();
+    return;
+  }
+  (void)editor->emit_event("capture-ready", Json(*stored));
+  (void)editor->show();
+  (void)editor->set_focus();
+}
+
+}  // namespace orvo::capture

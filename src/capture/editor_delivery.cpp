@@ -1,0 +1,49 @@
+#include "capture/editor_delivery.h"
+
+#include <chrono>
+#include <thread>
+
+namespace orvo::capture {
+
+namespace {
+Json capture_payload(const shell::CaptureText& text) { return text ? Json(*text) : Json(""); }
+}  // namespace
+
+framework::WindowOptions editor_window_options() {
+  framework::WindowOptions options;
+  options.label = "editor";
+  options.page = "index.html#editor";
+  options.title = "Orvo Framlet";
+  options.inner_size = {1200, 820};
+  options.min_inner_size = framework::Size{600, 480};
+  return options;
+}
+
+Status deliver_to_editor(const framework::AppHandle& app, const shell::SharedAppState& state, shell::CaptureText text) {
+  state->pending_capture.store(text);
+  if (auto overlay = app.get_window_by_label("overlay")) (void)overlay->close();
+
+  auto editor = app.get_window_by_label("editor");
+  if (!editor) {
+    auto built = app.build_webview_window(editor_window_options());
+    if (!built) return fail(built.error());
+    std::thread(emit_capture_ready_later, *built, std::move(text)).detach();
+    return {};
+  }
+  (void)editor->emit_event("capture-ready", capture_payload(text));
+  (void)editor->show();
+  (void)editor->set_focus();
+  return {};
+}
+
+void emit_capture_ready_later(framework::WindowHandle editor, shell::CaptureText text) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  (void)editor.emit_event("capture-ready", capture_payload(text));
+}
+
+void emit_auto_claude_later(framework::AppHandle app) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  if (auto editor = app.get_window_by_label("editor")) (void)editor->emit_event("auto-claude", nullptr);
+}
+
+}  // namespace orvo::capture

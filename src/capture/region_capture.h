@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/result.h"
+#include "platform/screen_source.h"
+
+namespace orvo::capture {
+
+// A region capture up to its pending capture text: every monitor composed on one canvas the
+// size of the monitors' union, the rectangle (x, y, w, h), given from the union's top-left
+// corner, cut out, encoded as PNG and as base64. A monitor whose copy fails stays
+// transparent. Errors: the listing's message, "No monitor found", "Empty region", the
+// encoder's message.
+Result<std::string> encode_region_capture(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
+                                          std::uint32_t w, std::uint32_t h);
+
+}  // namespace orvo::capture

@@ -1,0 +1,82 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { Program, wait_for, xdotool } from "./support/program.mjs";
+import { colour_at, paint_root_stripes } from "./support/screen_pattern.mjs";
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Decodes the pending capture in a page and reads pixels from it.
+async function capture_pixels(page, points) {
+  return page.evaluate(`(async () => {
+    const transport = await window.__orvoTransport;
+    const id = 800000000 + Math.floor(Math.random() * 1000000);
+    const answer = await new Promise((resolve) => {
+      transport.onMessage((text) => { const m = JSON.parse(text); if (m.id === id) resolve(m); });
+      transport.send(JSON.stringify({ id, cmd: "get_pending_capture", args: {} }));
+    });
+    const value = answer.url ? await new Promise((resolve) => {
+      const xhr = new XMLHttpRequest(); xhr.open("GET", answer.url); xhr.onload = () => resolve(JSON.parse(xhr.responseText)); xhr.send();
+    }) : answer.value;
+    const image = new Image();
+    image.src = "data:image/png;base64," + value;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width; canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const points = ${JSON.stringify(points)};
+    return { width: image.width, height: image.height,
+             pixels: points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data)) };
+  })()`);
+}
+
+function drag(from, to) {
+  xdotool("mousemove", String(from[0]), String(from[1]), "mousedown", "1", "sleep", "0.2",
+    "mousemove", String((from[0] + to[0]) >> 1), String((from[1] + to[1]) >> 1), "sleep", "0.2",
+    "mousemove", String(to[0]), String(to[1]), "sleep", "0.2", "mouseup", "1");
+}
+
+test("Ctrl+Shift+P, a drag, and the editor holds what was under the veil", async () => {
+  paint_root_stripes(3200, 1080);
+  const program = await Program.start();
+  try {
+    await program.page("/index.html");
+    xdotool("key", "ctrl+shift+p");
+    const overlay = await program.page("#overlay");
+    // A second press while it is open makes no second overlay.
+    xdotool("key", "ctrl+shift+p");
+    await sleep(300);
+    assert.equal((await program.targets()).filter((t) => t.url.endsWith("#overlay")).length, 1);
+
+    drag([105, 100], [305, 250]);
+    const editor = await program.page("#editor");
+    await wait_for("the overlay to close", async () => !(await program.targets()).some((t) => t.url.endsWith("#overlay")));
+    const { width, height, pixels } = await capture_pixels(editor, [[0, 0], [44, 10], [45, 10], [199, 149]]);
+    assert.deepEqual([width, height], [200, 150]);
+    // Desktop x 105, 149, 150, 304: the stripes as painted, fully opaque, no veil over them.
+    assert.deepEqual(pixels, [[...colour_at(105), 255], [...colour_at(149), 255], [...colour_at(150), 255], [...colour_at(304), 255]]);
+    overlay.close();
+    editor.close();
+  } finally {
+    await program.stop();
+  }
+});
+
+test("Escape closes the overlay and an empty region keeps it open", async () => {
+  const program = await Program.start();
+  try {
+    const main = await program.page("/index.html");
+    xdotool("key", "ctrl+shift+p");
+    const overlay = await program.page("#overlay");
+    const empty = await overlay.call("capture_region", { x: 3200, y: 0, w: 10, h: 10 });
+    assert.deepEqual([empty.ok, empty.value], [false, "Empty region"]);
+    await sleep(300);
+    assert.ok((await program.targets()).some((t) => t.url.endsWith("#overlay")), "the overlay stays open");
+    xdotool("key", "Escape");
+    await wait_for("the overlay to close", async () => !(await program.targets()).some((t) => t.url.endsWith("#overlay")));
+    assert.equal((await main.call("get_pending_capture")).value, null);
+    main.close();
+  } finally {
+    await program.stop();
+  }
+});

@@ -1,0 +1,25 @@
+// Known content on the session's screen: vertical stripes of distinct colours painted on
+// the root window, so a capture's pixels can be checked against what was on screen.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+export const stripe_width = 50;
+export const stripe_colours = [
+  [230, 40, 40], [40, 200, 60], [40, 80, 220], [240, 200, 30], [150, 60, 200], [30, 200, 200], [250, 250, 250], [20, 20, 20],
+];
+
+export function colour_at(x) {
+  return stripe_colours[Math.floor(x / stripe_width) % stripe_colours.length];
+}
+
+export function paint_root_stripes(width, height) {
+  const pixels = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) pixels.set(colour_at(x), (y * width + x) * 3);
+  }
+  const file = join(mkdtempSync(join(tmpdir(), "orvo-pattern-")), "stripes.ppm");
+  writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), pixels]));
+  execFileSync(process.env.ORVO_PAINT_ROOT, [file]);
+}
