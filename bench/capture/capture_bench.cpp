@@ -122,11 +122,10 @@ int main(int argc, char** argv) {
                 fresh.overlay_image(copy, 0, 0);
                 png = *capture::encode_png(capture::CanvasCut(fresh, *capture::clamp_to_canvas(0, 0, w, h, w, h)));
               }));
-  static volatile std::uint8_t sink = 0;
+  std::vector<std::uint8_t> whole_canvas_cut;
   print_stage("  for scale: a whole canvas built, then cut", time_runs(runs, [&] {
                 const std::vector<std::uint8_t> canvas(copy->pixels);  // the one monitor drawn on it
-                const std::vector<std::uint8_t> cut(canvas);            // the cut: here all of it
-                sink = cut[cut.size() / 2];
+                whole_canvas_cut = std::vector<std::uint8_t>(canvas);  // the cut: here all of it
               }));
   std::string text;
   print_stage("base64", time_runs(runs, [&] { text = capture::base64_encode(png); }));

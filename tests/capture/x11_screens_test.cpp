@@ -132,5 +132,11 @@ TEST_F(X11Screens, FrozenScreensKeepWhatWasShownAtTheFreeze) {
             "");
 }
 
+TEST(XcbScreenSource, AMissingDisplayIsAnErrorNamingIt) {
+  const auto screens = platform::XcbScreenSource::connect({":4321", true});
+  ASSERT_FALSE(screens.has_value());
+  EXPECT_NE(screens.error().find("\":4321\""), std::string::npos) << screens.error();
+}
+
 }  // namespace
 }  // namespace orvo

@@ -1,12 +1,14 @@
 #include "platform/linux/xcb_screen_source.h"
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -25,10 +27,10 @@ using Reply = std::unique_ptr<T, FreeDeleter>;
 
 std::string x_error_text(xcb_generic_error_t* error) {
   Reply<xcb_generic_error_t> owned(error);
-  static constexpr const char* names[] = {
-      nullptr,    "BadRequest",  "BadValue",    "BadWindow",   "BadPixmap",      "BadAtom",
-      "BadCursor", "BadFont",    "BadMatch",    "BadDrawable", "BadAccess",      "BadAlloc",
-      "BadColor",  "BadGC",      "BadIDChoice", "BadName",     "BadLength",      "BadImplementation"};
+  static constexpr const char* names[] = {nullptr,     "BadRequest", "BadValue",         "BadWindow", "BadPixmap",
+                                          "BadAtom",   "BadCursor",  "BadFont",          "BadMatch",  "BadDrawable",
+                                          "BadAccess", "BadAlloc",   "BadColor",         "BadGC",     "BadIDChoice",
+                                          "BadName",   "BadLength",  "BadImplementation"};
   if (!owned) return "X error (no details)";
   if (owned->error_code < std::size(names) && names[owned->error_code]) {
     return std::string("X error ") + names[owned->error_code];
@@ -51,8 +53,8 @@ std::string pixel_format_error(const xcb_setup_t* setup, const xcb_screen_t* scr
   for (auto depth = xcb_screen_allowed_depths_iterator(screen); depth.rem; xcb_depth_next(&depth)) {
     for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual)) {
       if (visual.data->visual_id != screen->root_visual) continue;
-      const bool true_colour = visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR ||
-                               visual.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
+      const bool true_colour =
+          visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR || visual.data->_class == XCB_VISUAL_CLASS_DIRECT_COLOR;
       if (true_colour && visual.data->red_mask == 0xff0000 && visual.data->green_mask == 0xff00 &&
           visual.data->blue_mask == 0xff) {
         return {};
@@ -76,9 +78,17 @@ bool has_shared_memory(xcb_connection_t* xcb) {
   return extension && extension->present;
 }
 
+// A fresh 4K buffer takes ~8,000 page faults (~100 ms in a VM); in 2 MiB pages it takes 16.
+void allow_huge_pages(void* start, std::size_t size) {
+  constexpr std::uintptr_t huge_page = std::uintptr_t{2} << 20;
+  const auto first = (reinterpret_cast<std::uintptr_t>(start) + huge_page - 1) & ~(huge_page - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(huge_page - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 std::string monitor_text(const Monitor& monitor) {
-  return std::to_string(*monitor.width) + "x" + std::to_string(*monitor.height) + "+" +
-         std::to_string(*monitor.x) + "+" + std::to_string(*monitor.y);
+  return std::to_string(*monitor.width) + "x" + std::to_string(*monitor.height) + "+" + std::to_string(*monitor.x) +
+         "+" + std::to_string(*monitor.y);
 }
 
 }  // namespace
@@ -195,9 +205,14 @@ std::shared_ptr<RgbaImage> XcbScreenSource::buffer_for(std::uint64_t monitor_id,
   std::shared_ptr<RgbaImage>& image = slot->second;
   // A buffer that a caller still holds is theirs to read; only an unshared one is reused.
   if (!image || image.use_count() > 1) image = std::make_shared<RgbaImage>();
+  const std::size_t bytes = std::size_t{width} * height * 4;
+  if (image->pixels.capacity() < bytes) {
+    image->pixels.reserve(bytes);
+    allow_huge_pages(image->pixels.data(), bytes);
+  }
   image->width = width;
   image->height = height;
-  image->pixels.resize(std::size_t{width} * height * 4);
+  image->pixels.resize(bytes);
   return image;
 }
 

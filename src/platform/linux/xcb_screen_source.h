@@ -40,6 +40,7 @@ class XcbScreenSource final : public ScreenSource {
   explicit XcbScreenSource(std::unique_ptr<Connection> connection);
 
   std::shared_ptr<RgbaImage> buffer_for(std::uint64_t monitor_id, std::uint32_t width, std::uint32_t height);
+  // The server's copy in the shared segment, or null when this server cannot attach one.
   Result<const std::uint8_t*> copy_through_segment(const Monitor& monitor, std::size_t bytes);
   Status copy_through_reply(const Monitor& monitor, std::size_t bytes, RgbaImage& into);
 
