@@ -4,6 +4,7 @@ import { mkdtempSync, readFileSync, writeFileSync, chmodSync, existsSync } from 
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Program, start_tray_host, wait_for, xdotool } from "./support/program.mjs";
+import { open_tray_menu } from "./support/tray.mjs";
 
 // A stand-in for the desktop's URL handler that only writes down what it was asked to open.
 function recording_url_handler() {
@@ -89,16 +90,8 @@ for (const [button, name] of [["3", "right"], ["1", "left"]]) {
     const program = await Program.start();
     try {
       await program.page("/index.html");
-      const icon = await wait_for("the tray icon", () => {
-        try {
-          return xdotool("search", "--onlyvisible", "--classname", "orvo-framlet").split("\n")[0];
-        } catch {
-          return null;
-        }
-      });
-      xdotool("mousemove", "--window", icon, "4", "4", "click", button);
-      // The menu opens with no item active: Up selects the last item, "Quit Orvo Framlet".
-      await new Promise((resolve) => setTimeout(resolve, 700));
+      await open_tray_menu(button);
+      // Up from no active item selects the last one, "Quit Orvo Framlet".
       xdotool("key", "Up", "Return");
       const exit = await Promise.race([program.exited, new Promise((resolve) => setTimeout(() => resolve("running"), 10000))]);
       assert.deepEqual(exit, { code: 0, signal: null });

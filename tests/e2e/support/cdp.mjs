@@ -41,6 +41,18 @@ export async function connect_page(ws_url) {
         });
       })()`);
     },
+    // A call's answer with a value sent by reference read back: { ok, value }.
+    async command(cmd, args = {}) {
+      const answer = await this.call(cmd, args);
+      if (!answer.url) return { ok: answer.ok, value: answer.value };
+      const value = await this.evaluate(`new Promise((resolve) => {
+        const xhr = new XMLHttpRequest();
+        xhr.open("GET", ${JSON.stringify(answer.url)});
+        xhr.onload = () => resolve(JSON.parse(xhr.responseText));
+        xhr.send();
+      })`);
+      return { ok: answer.ok, value };
+    },
     close() {
       socket.close();
     },

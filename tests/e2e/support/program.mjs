@@ -72,9 +72,10 @@ export class Program {
   }
 }
 
-// Starts the session's tray host; the program's icon docks into it.
+// Starts the session's tray host, in the bottom right corner where no window of the
+// program covers it; the program's icon docks into it.
 export async function start_tray_host() {
-  const tray = spawn("trayer", ["--widthtype", "request", "--heighttype", "request", "--edge", "top"], { stdio: "ignore" });
+  const tray = spawn("trayer", ["--widthtype", "request", "--heighttype", "request", "--edge", "bottom", "--align", "right"], { stdio: "ignore" });
   await sleep(500);
   return { stop: () => tray.kill("SIGTERM") };
 }
