@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import type { Annotation } from "../../src/editor/annotation";
 import { launch_browser } from "../support/browser";
-import { build_drawing_probe } from "./support/build_drawing_probe";
+import { build_probe } from "../support/build_probe";
 import type { ProbeScene } from "./support/drawing_probe";
 import type { Rgba } from "./support/png_fixture";
 
@@ -25,7 +25,7 @@ let browser: Browser;
 let page: Page;
 
 beforeAll(async () => {
-  const [launched, script] = await Promise.all([launch_browser(), build_drawing_probe()]);
+  const [launched, script] = await Promise.all([launch_browser(), build_probe(new URL("./support/drawing_probe.ts", import.meta.url), "orvo_drawing_probe")]);
   browser = launched;
   page = await browser.newPage();
   await page.setContent(`<!doctype html><html><body><script>${script}</script></body></html>`);

@@ -4,7 +4,7 @@ import { launch_browser } from "../support/browser";
 import { serve_dist, type DistServer } from "../support/serve_dist";
 import type { FakeCommand } from "../support/fake_native";
 import { check_pages_built_for_maker_host, maker_web_host, ManifestServer, type ManifestReply } from "./manifest_server";
-import { open_page, settle, type PageSession } from "./page_session";
+import { open_page, settle, type PageSession } from "../support/page_session";
 
 const banner_text = "🔵 Update available — click to download";
 const download_page = `${maker_web_host}/download/windows`;

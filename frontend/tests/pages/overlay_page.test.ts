@@ -3,7 +3,7 @@ import type { Browser, Page } from "playwright-core";
 import { launch_browser } from "../support/browser";
 import { serve_dist, type DistServer } from "../support/serve_dist";
 import type { FakeCommand } from "../support/fake_native";
-import { open_page, settle, type PageSession } from "./page_session";
+import { open_page, settle, type PageSession } from "../support/page_session";
 
 type Button = "left" | "right" | "middle";
 type Xy = [number, number];

@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { Browser, Page } from "playwright-core";
 import { launch_browser } from "../support/browser";
 import { serve_dist, type DistServer } from "../support/serve_dist";
-import { open_page, settle, type PageSession } from "./page_session";
+import { open_page, settle, type PageSession } from "../support/page_session";
 
 type Shown = "overlay" | "editor" | "main";
 

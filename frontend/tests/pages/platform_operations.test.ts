@@ -2,8 +2,8 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { Browser } from "playwright-core";
 import { launch_browser } from "../support/browser";
 import type { FakeCommand } from "../support/fake_native";
-import { build_platform_probe } from "./probe/build_platform_probe";
-import { open_page, type PageSession } from "./page_session";
+import { build_probe } from "../support/build_probe";
+import { open_page, type PageSession } from "../support/page_session";
 
 // A bare page holding only the page-side operations, answered from the test itself.
 const probe_url = "http://127.0.0.1:1/probe.html";
@@ -20,7 +20,7 @@ let probe_script: string;
 let session: PageSession | undefined;
 
 beforeAll(async () => {
-  [browser, probe_script] = await Promise.all([launch_browser(), build_platform_probe()]);
+  [browser, probe_script] = await Promise.all([launch_browser(), build_probe(new URL("./probe/platform_probe.ts", import.meta.url), "orvo_platform_probe")]);
 });
 
 afterAll(async () => {

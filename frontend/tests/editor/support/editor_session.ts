@@ -1,37 +1,26 @@
-import type { Browser, BrowserContext, Page } from "playwright-core";
-import { FakeNative, type FakeCommand } from "../../support/fake_native";
+import type { Browser, Page } from "playwright-core";
+import type { FakeCommand, FakeNative } from "../../support/fake_native";
+import { open_page, settle, type PageSession } from "../../support/page_session";
 import type { Rgba } from "./png_fixture";
 
-export interface EditorSession {
-  context: BrowserContext;
-  page: Page;
-  fake: FakeNative;
-  /** Uncaught errors and unhandled rejections of the page. */
-  errors: string[];
-}
+export { settle };
+
+export type EditorSession = PageSession;
 
 /** The editor in a fresh 1280 × 800 context; the canvas area then has room for 1000 × 602 at one to one. */
 export async function open_editor(browser: Browser, origin: string, commands: Record<string, FakeCommand> = {}): Promise<EditorSession> {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  await context.route("**/*", (route) => (new URL(route.request().url()).origin === origin ? route.continue() : route.abort("blockedbyclient")));
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on("pageerror", (error) => errors.push(String(error)));
-  const fake = await FakeNative.install(page, { get_pending_capture: () => ({ value: null }), ...commands });
-  await page.goto(`${origin}/index.html#editor`);
-  await page.waitForSelector("canvas");
-  return { context, page, fake, errors };
+  const session = await open_page(browser, `${origin}/index.html#editor`, {
+    commands: { get_pending_capture: () => ({ value: null }), ...commands },
+    context: { viewport: { width: 1280, height: 800 } },
+  });
+  await session.page.waitForSelector("canvas");
+  return session;
 }
 
 /** Resolves once the page has subscribed to the event, so an emit reaches it. */
 export async function subscribed(fake: FakeNative, event: string): Promise<void> {
   for (let i = 0; i < 200 && !fake.subscriptions.some((s) => s.event === event); i++) await new Promise((r) => setTimeout(r, 10));
   if (!fake.subscriptions.some((s) => s.event === event)) throw new Error(`the page never subscribed to ${event}`);
-}
-
-/** Lets pending replies, image decodes, renders and an animation frame run. */
-export function settle(page: Page): Promise<void> {
-  return page.evaluate(() => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
 }
 
 export async function history_size(page: Page): Promise<number> {

@@ -1,8 +1,8 @@
 import { build, type Rolldown } from "vite";
 import { fileURLToPath } from "node:url";
 
-/** Bundles the editor's real drawing code into one classic script, apart from the page. */
-export async function build_drawing_probe(): Promise<string> {
+/** Bundles real page code into one classic script, apart from the pages, for a test page to load. */
+export async function build_probe(entry: URL, global_name: string): Promise<string> {
   const result = (await build({
     configFile: false,
     publicDir: false,
@@ -10,7 +10,7 @@ export async function build_drawing_probe(): Promise<string> {
     build: {
       write: false,
       minify: false,
-      lib: { entry: fileURLToPath(new URL("./drawing_probe.ts", import.meta.url)), formats: ["iife"], name: "orvo_drawing_probe" },
+      lib: { entry: fileURLToPath(entry), formats: ["iife"], name: global_name },
     },
   })) as Rolldown.RolldownOutput | Rolldown.RolldownOutput[];
   return [result].flat()[0].output[0].code;

@@ -1,5 +1,5 @@
 import type { Browser, BrowserContext, BrowserContextOptions, Page } from "playwright-core";
-import { FakeNative, type FakeCommand } from "../support/fake_native";
+import { FakeNative, type FakeCommand } from "./fake_native";
 
 export interface PageSession {
   context: BrowserContext;
@@ -34,9 +34,9 @@ export async function open_page(browser: Browser, url: string, options: PageSess
   return { context, page, fake, errors };
 }
 
-/** Lets the page's pending replies, renders and at least one animation frame run. */
+/** Lets the page's pending replies, image decodes, renders and at least one animation frame run. */
 export function settle(page: Page): Promise<void> {
   return page.evaluate(
-    () => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))),
+    () => new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))),
   );
 }
