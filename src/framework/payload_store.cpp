@@ -2,6 +2,10 @@
 
 #include <random>
 
+namespace {
+constexpr std::chrono::minutes unread_lifetime{2};
+}
+
 namespace orvo::framework {
 
 std::string PayloadStore::put(std::string json_text) {
@@ -10,8 +14,10 @@ std::string PayloadStore::put(std::string json_text) {
   std::string token;
   for (int i = 0; i < 32; ++i) token += digits[random() % 16];
   std::string path = prefix + token;
+  const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);
-  values_.emplace(path, std::move(json_text));
+  std::erase_if(values_, [&](const auto& entry) { return now - entry.second.since > unread_lifetime; });
+  values_.emplace(path, Stored{std::move(json_text), now});
   return path;
 }
 
@@ -19,7 +25,7 @@ std::optional<std::string> PayloadStore::take(const std::string& path) {
   std::lock_guard lock(mutex_);
   auto found = values_.find(path);
   if (found == values_.end()) return std::nullopt;
-  std::string value = std::move(found->second);
+  std::string value = std::move(found->second.json_text);
   values_.erase(found);
   return value;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,7 @@
 namespace orvo::framework {
 
 // Values too large for the page channel, each readable once through the asset scheme.
+// A value no page came for (its page closed first) is dropped after a while.
 class PayloadStore {
  public:
   // Returns the path under which the value is served ("/__payload/<token>").
@@ -18,7 +20,11 @@ class PayloadStore {
 
  private:
   std::mutex mutex_;
-  std::map<std::string, std::string> values_;
+  struct Stored {
+    std::string json_text;
+    std::chrono::steady_clock::time_point since;
+  };
+  std::map<std::string, Stored> values_;
 };
 
 }  // namespace orvo::framework
