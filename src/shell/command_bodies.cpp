@@ -1,14 +1,17 @@
 #include "shell/command_bodies.h"
 
 #include "capture/capture_commands.h"
+#include "capture/captures_folder.h"
 #include "capture/save_png.h"
+#include "integrations/desktop_connector.h"
 #include "integrations/key_commands.h"
+#include "integrations/summary_client.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+#include "build_settings.h"
 
 namespace orvo::shell {
-
-namespace {
-Status not_yet(const char* what) { return fail(std::string(what) + " is not available in this build yet"); }
-}  // namespace
 
 Status capture_region_body(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
   return capture::capture_region(app, state, region);
@@ -45,10 +48,16 @@ Json get_api_keys_body(integrations::KeyStoreAccess& keys) {
 bool has_api_key_body(integrations::KeyStoreAccess& keys) { return integrations::get_active_key(keys).has_value(); }
 
 Result<Json> connect_claude_desktop_body(const framework::AppHandle&) {
-  return fail(not_yet("Connecting the desktop assistant").error());
+  auto message = integrations::connect_claude_desktop({.resource_dir = platform::executable_dir(),
+                                                       .roaming_data_dir = platform::roaming_data_dir(),
+                                                       .captures_dir = capture::captures_folder()});
+  if (!message) return fail(message.error());
+  return Json(*message);
 }
-Result<Json> summarize_notes_body(integrations::KeyStoreAccess&, const std::string&) {
-  return fail(not_yet("The AI summary").error());
+Result<Json> summarize_notes_body(integrations::KeyStoreAccess& keys, const std::string& notes) {
+  auto text = integrations::summarize_notes(keys, notes, {.host = build_settings::provider_api_host});
+  if (!text) return fail(text.error());
+  return Json(*text);
 }
 
 }  // namespace orvo::shell

@@ -1,0 +1,248 @@
+#include "integrations/desktop_connector.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "integrations/text_trim.h"
+#include "platform/process.h"
+
+namespace orvo::integrations {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view connected_message = "Connected. Fully quit and reopen Claude Desktop to load it.";
+constexpr std::string_view no_script_message = "Connector server not found in this build.";
+constexpr std::string_view no_node_message =
+    "Node.js not found. Install Node from https://nodejs.org and then try again.";
+constexpr std::string_view unreadable_config_message =
+    "Your existing Claude config isn't a readable JSON object — left it untouched (a .orvofram-bak backup was "
+    "saved). Fix it and try again.";
+constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+std::string lossy_utf8(std::string_view bytes) {
+  return QString::fromUtf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))).toStdString();
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return !decoder.hasError();
+}
+
+std::string path_text(const fs::path& path) { return lossy_utf8(path.native()); }
+
+std::string system_error_text(const fs::path& path, int error) {
+  return path_text(path) + ": " + std::strerror(error);
+}
+
+bool path_exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+// The text before the first line feed, without a carriage return just before it.
+std::optional<std::string_view> first_line(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::string_view line = text.substr(0, text.find('\n'));
+  if (line.size() < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+std::optional<fs::path> node_on_path() {
+  const std::string name = "node";
+  auto output = platform::run_command_output("which", std::span(&name, 1));
+  if (!output || output->exit_code != 0) return std::nullopt;
+  const std::string text = lossy_utf8(output->standard_output);
+  auto line = first_line(text);
+  if (!line) return std::nullopt;
+  return fs::path(std::string(trim_white_space(*line)));
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // 0 or errno: closing can be the first to report a failed write.
+  int close() {
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+// 0 or errno.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// The permission bits of a regular file at `path` itself (a link is not followed).
+std::optional<mode_t> file_mode(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return info.st_mode & 07777;
+}
+
+// Gives `target` the content `text` through a new file in its folder that then takes its
+// place, so that readers and a failed write only ever see the old or the new whole content,
+// and a link at `target` is replaced, never followed. Without `mode` the new file has the
+// umask's default mode.
+Status replace_file(const fs::path& target, std::string_view text, std::optional<mode_t> mode) {
+  const fs::path folder = target.parent_path();
+  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+  for (int attempt = 0;; ++attempt) {
+    const fs::path temporary = folder / (stem + std::to_string(attempt) + ".tmp");
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST && attempt < 100) continue;
+      return fail(system_error_text(target, errno));
+    }
+    FileDescriptor file(fd);
+    int error = mode && ::fchmod(file.get(), *mode) != 0 ? errno : 0;
+    if (error == 0) error = write_all(file.get(), text);
+    if (error == 0 && ::fsync(file.get()) != 0) error = errno;
+    const int close_error = file.close();
+    if (error == 0) error = close_error;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+      ::unlink(temporary.c_str());
+      return fail(system_error_text(target, error));
+    }
+    return {};
+  }
+}
+
+// The file's text, or none when it does not exist.
+Result<std::optional<std::string>> read_text_file(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail(system_error_text(path, errno));
+  }
+  FileDescriptor file(fd);
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return fail(system_error_text(path, errno));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (!is_valid_utf8(text)) return fail(path_text(path) + ": the file is not valid UTF-8 text");
+  return text;
+}
+
+// The configuration as a JSON object, or none when its text is not one.
+std::optional<nlohmann::json> parse_config(const std::string& text) {
+  if (is_blank(text)) return nlohmann::json::object();
+  // The parser would skip a byte-order mark, but the assistant's own reader may not: such a
+  // file is not rewritten, just as any other text that is not plain JSON.
+  if (text.starts_with(utf8_byte_order_mark)) return std::nullopt;
+  auto value = nlohmann::json::parse(text, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  return value;
+}
+
+nlohmann::json server_entry(const fs::path& script, const fs::path& node, const fs::path& captures_dir) {
+  return nlohmann::json::object({
+      {"args", nlohmann::json::array({path_text(script)})},
+      {"command", path_text(node)},
+      {"env", nlohmann::json::object({{"ORVO_FRAMLET_DIR", path_text(captures_dir)}})},
+  });
+}
+
+// Where the configuration's new content goes: through a link at its path to the file the
+// link names, so that the link stays.
+fs::path write_target(const fs::path& config_file) {
+  std::error_code error;
+  if (!fs::is_symlink(config_file, error)) return config_file;
+  auto resolved = fs::canonical(config_file, error);
+  return error ? config_file : resolved;
+}
+
+}  // namespace
+
+std::vector<fs::path> default_node_install_places() { return {"/usr/local/bin/node", "/usr/bin/node"}; }
+
+std::optional<fs::path> find_node_executable(std::span<const fs::path> install_places) {
+  if (auto found = node_on_path(); found && path_exists(*found)) return found;
+  for (const auto& place : install_places) {
+    if (path_exists(place)) return place;
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    fs::path per_user = std::string(home) + "/.local/bin/node";
+    if (path_exists(per_user)) return per_user;
+  }
+  return std::nullopt;
+}
+
+Result<std::string> connect_claude_desktop(const ConnectorPlaces& places) {
+  if (!places.resource_dir) return fail("Connector files missing: " + places.resource_dir.error());
+  const fs::path script = *places.resource_dir / "mcp" / "server.cjs";
+  if (!path_exists(script)) return fail(std::string(no_script_message));
+
+  const auto node = find_node_executable(places.node_install_places);
+  if (!node) return fail(std::string(no_node_message));
+
+  const fs::path config_dir = places.roaming_data_dir / "Claude";
+  std::error_code dir_error;
+  fs::create_directories(config_dir, dir_error);
+  if (dir_error) return fail(path_text(config_dir) + ": " + dir_error.message());
+  const fs::path config_file = config_dir / "claude_desktop_config.json";
+
+  auto text = read_text_file(config_file);
+  if (!text) return fail(text.error());
+  std::optional<nlohmann::json> config = *text ? parse_config(**text) : nlohmann::json::object();
+  if (!config) {
+    // The backup copies a file that may hold other servers' secrets: it keeps the file's mode.
+    const fs::path backup = config_dir / "claude_desktop_config.json.orvofram-bak";
+    (void)replace_file(backup, **text, file_mode(write_target(config_file)));
+    return fail(std::string(unreadable_config_message));
+  }
+
+  auto& servers = (*config)["mcpServers"];
+  if (!servers.is_object()) servers = nlohmann::json::object();
+  servers["orvo-framlet"] = server_entry(script, *node, places.captures_dir);
+
+  std::string written;
+  try {
+    written = config->dump(2);
+  } catch (const nlohmann::json::exception& error) {
+    return fail(error.what());
+  }
+  const fs::path target = write_target(config_file);
+  if (auto replaced = replace_file(target, written, file_mode(target)); !replaced) return fail(replaced.error());
+  return std::string(connected_message);
+}
+
+}  // namespace orvo::integrations

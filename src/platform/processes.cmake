@@ -1,0 +1,1 @@
+target_sources(orvo_platform PRIVATE process.h linux/process_linux.cpp)
