@@ -48,6 +48,12 @@ std::optional<WindowHandle> AppHandle::get_window_by_label(const std::string& la
 
 Status AppHandle::emit_event(const std::string& name, const Json& payload) const {
   if (!core_) return gone();
+  // On the main thread at once: a queued send would wait behind work already queued there,
+  // such as the overlay's teardown after a capture.
+  if (QThread::currentThread() == core_->thread()) {
+    core_->emit_event(name, payload);
+    return {};
+  }
   auto core = core_;
   run_on_main([core, name, payload] { core->emit_event(name, payload); });
   return {};

@@ -2,33 +2,9 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Program, wait_for, xdotool } from "./support/program.mjs";
 import { colour_at, paint_root_stripes } from "./support/screen_pattern.mjs";
+import { capture_pixels } from "./support/capture_image.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// Decodes the pending capture in a page and reads pixels from it.
-async function capture_pixels(page, points) {
-  return page.evaluate(`(async () => {
-    const transport = await window.__orvoTransport;
-    const id = 800000000 + Math.floor(Math.random() * 1000000);
-    const answer = await new Promise((resolve) => {
-      transport.onMessage((text) => { const m = JSON.parse(text); if (m.id === id) resolve(m); });
-      transport.send(JSON.stringify({ id, cmd: "get_pending_capture", args: {} }));
-    });
-    const value = answer.url ? await new Promise((resolve) => {
-      const xhr = new XMLHttpRequest(); xhr.open("GET", answer.url); xhr.onload = () => resolve(JSON.parse(xhr.responseText)); xhr.send();
-    }) : answer.value;
-    const image = new Image();
-    image.src = "data:image/png;base64," + value;
-    await image.decode();
-    const canvas = document.createElement("canvas");
-    canvas.width = image.width; canvas.height = image.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(image, 0, 0);
-    const points = ${JSON.stringify(points)};
-    return { width: image.width, height: image.height,
-             pixels: points.map(([x, y]) => Array.from(context.getImageData(x, y, 1, 1).data)) };
-  })()`);
-}
 
 function drag(from, to) {
   xdotool("mousemove", String(from[0]), String(from[1]), "mousedown", "1", "sleep", "0.2",

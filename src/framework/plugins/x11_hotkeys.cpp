@@ -66,7 +66,9 @@ class X11Hotkeys : public HotkeyBackend, public QAbstractNativeEventFilter {
     const uint16_t mask = x11_modifiers(shortcut.modifiers);
     std::vector<xcb_void_cookie_t> cookies;
     for (uint16_t extra : lock_variants) {
-      cookies.push_back(xcb_grab_key_checked(connection_, 1, root_, mask | extra, code, XCB_GRAB_MODE_ASYNC,
+      // Not owner events: the press and its release come to the root window even while one
+      // of our own windows has the focus, so the shortcut works there too and no release is missed.
+      cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, mask | extra, code, XCB_GRAB_MODE_ASYNC,
                                              XCB_GRAB_MODE_ASYNC));
     }
     bool refused = false;
@@ -91,17 +93,19 @@ class X11Hotkeys : public HotkeyBackend, public QAbstractNativeEventFilter {
     const uint8_t kind = event->response_type & ~0x80;
     if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    if (key->event != root_) return false;
     for (auto& grab : grabs_) {
       if (grab.code != key->detail) continue;
       if (kind == XCB_KEY_PRESS) {
+        // A press reaching one of our windows is ordinary typing, not the grab.
+        if (key->event != root_) return false;
         if ((key->state & relevant) != grab.mask || grab.down) return true;
         grab.down = true;
         listener_(grab.shortcut, ShortcutState::pressed);
-      } else if (grab.down) {
-        grab.down = false;
-        listener_(grab.shortcut, ShortcutState::released);
+        return true;
       }
+      if (!grab.down) return false;
+      grab.down = false;
+      listener_(grab.shortcut, ShortcutState::released);
       return true;
     }
     return false;

@@ -1,5 +1,6 @@
-// Known content on the session's screen: vertical stripes of distinct colours painted on
-// the root window, so a capture's pixels can be checked against what was on screen.
+// Known content on the session's screen, painted on the root window, so a capture's pixels
+// can be checked against what was on screen: vertical stripes of distinct colours, or a
+// pattern that encodes each pixel's position.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -15,11 +16,29 @@ export function colour_at(x) {
 }
 
 export function paint_root_stripes(width, height) {
+  paint_root(width, height, (x) => colour_at(x));
+}
+
+// Every pixel's colour spells out where it is (x, y < 4096), so a captured pixel tells
+// exactly which desktop pixel it came from.
+export function coordinate_colour(x, y) {
+  return [x & 255, y & 255, ((x >> 8) << 4) | (y >> 8)];
+}
+
+export function position_of([r, g, b]) {
+  return [((b >> 4) << 8) | r, ((b & 15) << 8) | g];
+}
+
+export function paint_root_coordinates(width, height) {
+  paint_root(width, height, coordinate_colour);
+}
+
+function paint_root(width, height, colour_of) {
   const pixels = Buffer.alloc(width * height * 3);
   for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) pixels.set(colour_at(x), (y * width + x) * 3);
+    for (let x = 0; x < width; x++) pixels.set(colour_of(x, y), (y * width + x) * 3);
   }
-  const file = join(mkdtempSync(join(tmpdir(), "orvo-pattern-")), "stripes.ppm");
+  const file = join(mkdtempSync(join(tmpdir(), "orvo-pattern-")), "pattern.ppm");
   writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`), pixels]));
   execFileSync(process.env.ORVO_PAINT_ROOT, [file]);
 }
