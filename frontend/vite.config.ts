@@ -1,7 +1,49 @@
-import { defineConfig } from "vite";
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import { defineConfig, type Plugin } from "vite";
+import { install_own_origin_fetch } from "./src/own_origin_fetch.ts";
+import { end_worker_on_failed_setup } from "./src/editor/actions/ocr_worker_bootstrap.ts";
+import {
+  ocr_core_dir,
+  ocr_core_files,
+  ocr_dir,
+  ocr_engine_worker,
+  ocr_lang_dir,
+  ocr_lang_file,
+  ocr_worker_bootstrap,
+} from "./src/editor/actions/ocr_files.ts";
+
+const modules = fileURLToPath(new URL("./node_modules/", import.meta.url));
+
+// The text-recognition engine's worker, cores and English data go into dist/ beside the
+// pages, so recognition loads them from our own origin and never from the network.
+function ship_ocr_files(): Plugin {
+  const files: Array<[string, string]> = [
+    [ocr_engine_worker, "tesseract.js/dist/worker.min.js"],
+    ...ocr_core_files.map((name): [string, string] => [`${ocr_core_dir}/${name}`, `tesseract.js-core/${name}`]),
+    [`${ocr_lang_dir}/${ocr_lang_file}`, `@tesseract.js-data/eng/4.0.0_best_int/${ocr_lang_file}`],
+  ];
+  const bootstrap = [
+    `(${install_own_origin_fetch.toString()})(self);`,
+    `(${end_worker_on_failed_setup.toString()})(self);`,
+    `importScripts(${JSON.stringify(ocr_engine_worker)});`,
+    "",
+  ].join("\n");
+  return {
+    name: "ship-ocr-files",
+    apply: "build",
+    generateBundle() {
+      for (const [target, source] of files) {
+        this.emitFile({ type: "asset", fileName: `${ocr_dir}/${target}`, source: readFileSync(modules + source) });
+      }
+      this.emitFile({ type: "asset", fileName: `${ocr_dir}/${ocr_worker_bootstrap}`, source: bootstrap });
+    },
+  };
+}
 
 // One script module and one stylesheet under assets/, as the native side embeds them.
 export default defineConfig({
+  plugins: [ship_ocr_files()],
   build: {
     outDir: process.env.ORVO_DIST_DIR ?? "../dist",
     emptyOutDir: true,

@@ -1,4 +1,7 @@
 import { message_value, type BridgeTransport, type NativeMessage } from "./bridge_transport";
+import { install_own_origin_fetch } from "./own_origin_fetch";
+
+install_own_origin_fetch(globalThis);
 
 /** What an event handler receives. */
 export interface EventRecord<T = unknown> {

@@ -37,7 +37,7 @@ export function EditorPage() {
         <CanvasArea store={store} tool={view.current_tool} />
         <NotesColumn />
       </div>
-      <ActionBar />
+      <ActionBar store={store} notes_text={view.notes_text} />
       <HistoryStrip
         history={view.capture_history}
         active_id={view.active_capture_id}

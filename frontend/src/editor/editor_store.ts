@@ -74,6 +74,9 @@ export class EditorStore {
     this.canvas = canvas;
   };
 
+  /** The one canvas, for the actions that hand its pixels on. */
+  readonly canvas_element = (): HTMLCanvasElement | null => this.canvas;
+
   set_tool(tool: ToolId): void {
     this.update({ current_tool: tool });
   }

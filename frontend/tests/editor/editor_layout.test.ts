@@ -49,8 +49,9 @@ describe("editor layout", () => {
   it("offers undo, the ten tools in order, the colour and three width dots with none lit at the start", async () => {
     session = await open_editor(browser, server.origin);
     const toolbar = await session.page.evaluate(() => {
-      const buttons = Array.from(document.querySelectorAll("button")) as HTMLButtonElement[];
+      // The toolbar is the bar that holds the colour input; the action bar has buttons too.
       const colour = document.querySelector('input[type="color"]') as HTMLInputElement;
+      const buttons = Array.from(colour.parentElement!.querySelectorAll("button")) as HTMLButtonElement[];
       return {
         buttons: buttons.map((b) => ({ title: b.title, text: b.textContent, color: getComputedStyle(b).color, background: getComputedStyle(b).backgroundColor })),
         colour: colour.value,
@@ -81,7 +82,7 @@ describe("editor layout", () => {
     await session.page.locator('button[title="M"]').click();
     await session.page.locator('button[title="Pen"]').click();
     const lit = await session.page.evaluate(() =>
-      Array.from(document.querySelectorAll("button"))
+      Array.from(document.querySelector('input[type="color"]')!.parentElement!.querySelectorAll("button"))
         .filter((b) => getComputedStyle(b).backgroundColor === "rgb(255, 96, 21)" || getComputedStyle(b).color === "rgb(255, 96, 21)")
         .map((b) => b.title),
     );

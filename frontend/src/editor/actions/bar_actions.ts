@@ -1,0 +1,89 @@
+import { assistant_web_host } from "../../build_settings";
+import { clipboard_write_image, clipboard_write_text, invoke_command, open_external_url } from "../../platform";
+import {
+  assistant_new_chat_url,
+  data_url_payload,
+  download_file_name,
+  image_copied_ms,
+  path_copied_ms,
+  path_clipboard_text,
+  saved_file_note_ms,
+  type OcrState,
+} from "./action_texts";
+import { extract_text } from "./extract_text";
+import { recognize_text } from "./ocr_engine";
+import type { TimedValue } from "./timed_value";
+
+/** What the bar's actions read and show; every image is taken from the canvas as drawn at that moment. */
+export interface BarContext {
+  canvas(): HTMLCanvasElement | null;
+  notes_text(): string;
+  image_copied: TimedValue<boolean>;
+  path_copied: TimedValue<boolean>;
+  ocr_state: TimedValue<OcrState>;
+  saved_file_name: TimedValue<string | null>;
+}
+
+function ignore(): void {}
+
+function png_bytes(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
+  return new Promise((resolve) => {
+    canvas.toBlob((blob) => {
+      if (!blob) resolve(null);
+      else blob.arrayBuffer().then((buffer) => resolve(new Uint8Array(buffer)), () => resolve(null));
+    }, "image/png");
+  });
+}
+
+/** Shows "✓ Copied!" at once; the clipboard write finishes later, and falls back to the data URL as text. */
+export function copy_image_to_clipboard(bar: BarContext): void {
+  const canvas = bar.canvas();
+  if (!canvas) return;
+  const bytes = png_bytes(canvas);
+  bar.image_copied.set(true, image_copied_ms);
+  bytes.then((png) => {
+    if (!png) return;
+    clipboard_write_image(png).catch(() => navigator.clipboard.writeText(canvas.toDataURL("image/png")).catch(ignore));
+  });
+}
+
+/** The chat page may open before the image is on the clipboard; it does not wait. */
+export function send_to_assistant(bar: BarContext): void {
+  copy_image_to_clipboard(bar);
+  open_external_url(assistant_new_chat_url(assistant_web_host)).catch(ignore);
+}
+
+/** A failed save or clipboard write shows nothing. */
+export async function save_and_copy_path(bar: BarContext): Promise<void> {
+  const canvas = bar.canvas();
+  if (!canvas) return;
+  const b64 = data_url_payload(canvas.toDataURL("image/png"));
+  try {
+    const path = await invoke_command<string>("save_png_to_file", { b64 });
+    await clipboard_write_text(path_clipboard_text(String(path), bar.notes_text()));
+  } catch {
+    return;
+  }
+  bar.path_copied.set(true, path_copied_ms);
+}
+
+/** Left to the web view's own download handling; the file does not go to the captures folder. */
+export function download_png(bar: BarContext): void {
+  const canvas = bar.canvas();
+  if (!canvas) return;
+  const name = download_file_name(Date.now());
+  const link = document.createElement("a");
+  link.href = canvas.toDataURL("image/png");
+  link.download = name;
+  link.click();
+  bar.saved_file_name.set(name, saved_file_note_ms);
+}
+
+export function extract_canvas_text(bar: BarContext): void {
+  const canvas = bar.canvas();
+  if (!canvas) return;
+  void extract_text(bar.ocr_state, () => canvas.toDataURL("image/png"), {
+    recognize: recognize_text,
+    write_text: (text) => navigator.clipboard.writeText(text),
+  });
+}

@@ -1,0 +1,191 @@
+import { readFile } from "node:fs/promises";
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import type { Browser, Page } from "playwright-core";
+import { assistant_web_host } from "../../src/build_settings";
+import type { FakeCommand } from "../support/fake_native";
+import { launch_browser } from "../support/browser";
+import { serve_dist, type DistServer } from "../support/serve_dist";
+import { choose_tool, click_canvas, drag, open_editor, settle, subscribed, wait_for_history, type EditorSession } from "./support/editor_session";
+import { solid_png } from "./support/png_fixture";
+import { allow_clipboard, bar_button, clipboard_text, pixels_differing_from_canvas, seed_clipboard, text_png } from "./support/action_bar";
+
+const accent = "rgb(255, 96, 21)";
+const capture = solid_png(240, 160, [0, 0, 255, 255]);
+
+let browser: Browser;
+let server: DistServer;
+let session: EditorSession | undefined;
+
+beforeAll(async () => {
+  [browser, server] = await Promise.all([launch_browser(), serve_dist()]);
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+afterEach(async () => {
+  expect(session?.errors ?? []).toEqual([]);
+  await session?.context.close();
+  session = undefined;
+});
+
+/** The editor showing `image`, with a red arrow drawn and left selected, so exports must carry marks and outline. */
+async function editor_with_marked_capture(commands: Record<string, FakeCommand> = {}, image = capture): Promise<EditorSession> {
+  session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: image }), ...commands });
+  await allow_clipboard(session, server.origin);
+  await subscribed(session.fake, "auto-claude");
+  await wait_for_history(session.page, 1);
+  await choose_tool(session.page, "Arrow");
+  await drag(session.page, [20, 20], [200, 120]);
+  await choose_tool(session.page, "Select / Move");
+  await click_canvas(session.page, 110, 70);
+  await settle(session.page);
+  return session;
+}
+
+function label_color(page: Page, label: string): Promise<string> {
+  return bar_button(page, label).evaluate((button) => getComputedStyle(button).color);
+}
+
+async function wait_label(page: Page, label: string, timeout = 5000): Promise<void> {
+  await bar_button(page, label).waitFor({ timeout });
+}
+
+describe("copy and send to the assistant", () => {
+  it("Copy puts the canvas as drawn on the clipboard and shows its done text until it falls back", async () => {
+    const { page, fake } = await editor_with_marked_capture();
+    await bar_button(page, "Copy").click();
+    expect(await label_color(page, "✓ Copied!")).toBe(accent);
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length, { timeout: 10000 }).toBe(1);
+    const png = String(fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
+    expect(await pixels_differing_from_canvas(page, png)).toBe(0);
+    await wait_label(page, "Copy");
+  });
+
+  it("Copy falls back to the data URL as text when the image write is refused", async () => {
+    const { page } = await editor_with_marked_capture({ "plugin:clipboard-manager|write_image": () => ({ reject: "not an image" }) });
+    await bar_button(page, "Copy").click();
+    await expect.poll(() => clipboard_text(page), { timeout: 10000 }).toMatch(/^data:image\/png;base64,/);
+    const text = await clipboard_text(page);
+    expect(await pixels_differing_from_canvas(page, text.split(",")[1])).toBe(0);
+  });
+
+  it.each([
+    ["the button", (s: EditorSession) => bar_button(s.page, "✨ Send to Claude").click()],
+    ["the auto-claude event", (s: EditorSession) => s.fake.emit("auto-claude", null)],
+  ])("%s copies the image and opens a new chat", async (_, start) => {
+    const s = await editor_with_marked_capture({ "plugin:opener|open_url": () => ({ reject: "no browser" }) });
+    await start(s);
+    await wait_label(s.page, "✓ Copied!");
+    await expect.poll(() => s.fake.calls_of("plugin:clipboard-manager|write_image").length, { timeout: 10000 }).toBe(1);
+    expect(s.fake.calls_of("plugin:opener|open_url").map((call) => call.args.url)).toEqual([`${assistant_web_host}/new`]);
+    const png = String(s.fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
+    expect(await pixels_differing_from_canvas(s.page, png)).toBe(0);
+  });
+});
+
+describe("path copy", () => {
+  const saved_path = "/tmp/OrvoFramlet/orvofram-1700000000000.png";
+
+  it("saves the bare base64 of the canvas and copies the path with a trailing space", async () => {
+    const { page, fake } = await editor_with_marked_capture({ save_png_to_file: () => ({ value: saved_path }) });
+    await bar_button(page, "⌘ Claude Code").click();
+    await wait_label(page, "✓ Path copied!");
+    const [save] = fake.calls_of("save_png_to_file");
+    expect(String(save.args.b64)).not.toContain(",");
+    expect(await pixels_differing_from_canvas(page, String(save.args.b64))).toBe(0);
+    expect(fake.calls_of("plugin:clipboard-manager|write_text").map((call) => call.args.text)).toEqual([`${saved_path} `]);
+    await wait_label(page, "⌘ Claude Code");
+  });
+
+  it.each<[string, Record<string, FakeCommand>, number]>([
+    ["the save is refused", { save_png_to_file: () => ({ reject: "Permission denied" }) }, 0],
+    ["the clipboard write is refused", { save_png_to_file: () => ({ value: saved_path }), "plugin:clipboard-manager|write_text": () => ({ reject: "busy" }) }, 1],
+  ])("shows nothing when %s", async (_, commands, writes) => {
+    const { page, fake } = await editor_with_marked_capture(commands);
+    await bar_button(page, "⌘ Claude Code").click();
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_text").length + fake.calls_of("save_png_to_file").length, { timeout: 10000 }).toBe(1 + writes);
+    await settle(page);
+    await expect(bar_button(page, "✓ Path copied!").count()).resolves.toBe(0);
+    await expect(bar_button(page, "⌘ Claude Code").count()).resolves.toBe(1);
+  });
+});
+
+describe("download", () => {
+  it.each([
+    ["Save PNG", (page: Page) => bar_button(page, "Save PNG").click()],
+    ["Ctrl+S", (page: Page) => page.keyboard.press("Control+s")],
+  ])("%s downloads the canvas as drawn and notes the file name for 3 s", async (_, start) => {
+    const { page, fake } = await editor_with_marked_capture();
+    const [download] = await Promise.all([page.waitForEvent("download"), start(page)]);
+    const name = download.suggestedFilename();
+    expect(name).toMatch(/^orvofram-[1-9]\d{12}\.png$/);
+    const bytes = await readFile((await download.path())!);
+    expect(await pixels_differing_from_canvas(page, bytes.toString("base64"))).toBe(0);
+    await page.getByText(`✓ ${name}`, { exact: true }).waitFor();
+    await page.getByText(`✓ ${name}`, { exact: true }).waitFor({ state: "detached", timeout: 5000 });
+    expect(fake.calls_of("save_png_to_file")).toEqual([]);
+  });
+});
+
+describe("text extraction", () => {
+  /** Everything the page and its workers requested, to show that recognition stays on our origin. */
+  function record_requests(page: Page): string[] {
+    const urls: string[] = [];
+    page.context().on("request", (request) => urls.push(request.url()));
+    return urls;
+  }
+
+  it("reads the text in a worker loaded from our own files and copies it", async () => {
+    const image = await text_png(browser, "Hello World 42");
+    session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: image }) });
+    await allow_clipboard(session, server.origin);
+    await wait_for_history(session.page, 1);
+    const { page } = session;
+    const requests = record_requests(page);
+    let workers = 0;
+    page.on("worker", () => workers++);
+    await seed_clipboard(page, "before");
+
+    await bar_button(page, "Extract Text").click();
+    await wait_label(page, "Reading…");
+    await bar_button(page, "Reading…").click();
+    await wait_label(page, "✓ Text Copied!", 25000);
+    expect(await label_color(page, "✓ Text Copied!")).toBe(accent);
+    expect(await clipboard_text(page)).toMatch(/^Hello World 42$/);
+    expect(workers).toBe(1);
+    await expect.poll(() => page.workers().length, { timeout: 10000 }).toBe(0);
+    expect(requests.filter((url) => !url.startsWith(server.origin) && !url.startsWith("data:") && !url.startsWith("blob:"))).toEqual([]);
+    expect(requests.some((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toBe(true);
+    await wait_label(page, "Extract Text", 5000);
+  });
+
+  it("shows No Text for an image without text, then starts anew at once", async () => {
+    session = await open_editor(browser, server.origin, { get_pending_capture: async () => ({ value: await text_png(browser, null) }) });
+    await allow_clipboard(session, server.origin);
+    await wait_for_history(session.page, 1);
+    const { page } = session;
+    let workers = 0;
+    page.on("worker", () => workers++);
+    await bar_button(page, "Extract Text").click();
+    await wait_label(page, "No Text", 25000);
+    await bar_button(page, "No Text").click();
+    await wait_label(page, "Reading…");
+    await wait_label(page, "No Text", 25000);
+    expect(workers).toBe(2);
+  });
+
+  it("shows No Text when the clipboard refuses the text", async () => {
+    const image = await text_png(browser, "Hello World 42");
+    session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: image }) });
+    await wait_for_history(session.page, 1);
+    await session.context.clearPermissions();
+    await session.page.evaluate(() => {
+      navigator.clipboard.writeText = () => Promise.reject(new DOMException("Document is not focused.", "NotAllowedError"));
+    });
+    await bar_button(session.page, "Extract Text").click();
+    await wait_label(session.page, "No Text", 25000);
+  });
+});
