@@ -1,6 +1,7 @@
 #include "framework/app_core.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
@@ -91,6 +92,17 @@ Result<WebviewWindow*> AppCore::create_window(const WindowOptions& options) {
 WebviewWindow* AppCore::window(const std::string& label) const {
   auto found = windows_.find(label);
   return found == windows_.end() ? nullptr : found->second.data();
+}
+
+void AppCore::close_window(const std::string& label) {
+  auto found = windows_.find(label);
+  if (found == windows_.end() || !found->second) return;
+  WebviewWindow* closing = found->second;
+  windows_.erase(found);
+  closing->hide();
+  // Tearing a web view down holds the main thread for tens of milliseconds; deferred, it
+  // comes after what the close made way for, such as a capture reaching the editor.
+  QTimer::singleShot(250, closing, [closing] { closing->close(); });
 }
 
 void AppCore::window_gone(const std::string& label) {

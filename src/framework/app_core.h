@@ -44,6 +44,8 @@ class AppCore : public QObject {
 
   Result<WebviewWindow*> create_window(const WindowOptions& options);
   WebviewWindow* window(const std::string& label) const;
+  // The window leaves the screen and every look-up at once; it is destroyed a moment later.
+  void close_window(const std::string& label);
 
   void emit_event(const std::string& name, const Json& payload);
   void handle_page_message(PageBridge& bridge, const std::string& text);

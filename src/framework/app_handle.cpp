@@ -89,7 +89,7 @@ Status WindowHandle::set_focus() const {
 }
 
 Status WindowHandle::close() const {
-  return on_window([](WebviewWindow& window) { window.close(); });
+  return on_window([this](WebviewWindow&) { app_.core()->close_window(label_); });
 }
 
 Status WindowHandle::on_destroyed(std::function<void()> done) const {
