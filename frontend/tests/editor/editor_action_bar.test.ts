@@ -1,48 +1,30 @@
 import { readFile } from "node:fs/promises";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import { assistant_web_host } from "../../src/build_settings";
 import type { FakeCommand } from "../support/fake_native";
-import { launch_browser } from "../support/browser";
-import { serve_dist, type DistServer } from "../support/serve_dist";
 import { choose_tool, click_canvas, drag, open_editor, settle, subscribed, wait_for_history, type EditorSession } from "./support/editor_session";
 import { solid_png } from "./support/png_fixture";
 import { allow_clipboard, bar_button, clipboard_text, pixels_differing_from_canvas, seed_clipboard, text_png } from "./support/action_bar";
 
 const accent = "rgb(255, 96, 21)";
 const capture = solid_png(240, 160, [0, 0, 255, 255]);
+import { page_suite } from "../support/page_suite";
 
-let browser: Browser;
-let server: DistServer;
-let session: EditorSession | undefined;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launch_browser(), serve_dist()]);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  expect(session?.errors ?? []).toEqual([]);
-  await session?.context.close();
-  session = undefined;
-});
+const suite = page_suite({ fail_on_page_errors: true });
 
 /** The editor showing `image`, with a red arrow drawn and left selected, so exports must carry marks and outline. */
 async function editor_with_marked_capture(commands: Record<string, FakeCommand> = {}, image = capture): Promise<EditorSession> {
-  session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: image }), ...commands });
-  await allow_clipboard(session, server.origin);
-  await subscribed(session.fake, "auto-claude");
-  await wait_for_history(session.page, 1);
-  await choose_tool(session.page, "Arrow");
-  await drag(session.page, [20, 20], [200, 120]);
-  await choose_tool(session.page, "Select / Move");
-  await click_canvas(session.page, 110, 70);
-  await settle(session.page);
-  return session;
+  suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: image }), ...commands });
+  await allow_clipboard(suite.session, suite.dist.origin);
+  await subscribed(suite.session.fake, "auto-claude");
+  await wait_for_history(suite.session.page, 1);
+  await choose_tool(suite.session.page, "Arrow");
+  await drag(suite.session.page, [20, 20], [200, 120]);
+  await choose_tool(suite.session.page, "Select / Move");
+  await click_canvas(suite.session.page, 110, 70);
+  await settle(suite.session.page);
+  return suite.session;
 }
 
 function label_color(page: Page, label: string): Promise<string> {
@@ -139,11 +121,11 @@ describe("text extraction", () => {
   }
 
   it("reads the text in a worker loaded from our own files and copies it", async () => {
-    const image = await text_png(browser, "Hello World 42");
-    session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: image }) });
-    await allow_clipboard(session, server.origin);
-    await wait_for_history(session.page, 1);
-    const { page } = session;
+    const image = await text_png(suite.browser, "Hello World 42");
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: image }) });
+    await allow_clipboard(suite.session, suite.dist.origin);
+    await wait_for_history(suite.session.page, 1);
+    const { page } = suite.session;
     const requests = record_requests(page);
     let workers = 0;
     page.on("worker", () => workers++);
@@ -157,16 +139,16 @@ describe("text extraction", () => {
     expect(await clipboard_text(page)).toMatch(/^Hello World 42$/);
     expect(workers).toBe(1);
     await expect.poll(() => page.workers().length, { timeout: 10000 }).toBe(0);
-    expect(requests.filter((url) => !url.startsWith(server.origin) && !url.startsWith("data:") && !url.startsWith("blob:"))).toEqual([]);
+    expect(requests.filter((url) => !url.startsWith(suite.dist.origin) && !url.startsWith("data:") && !url.startsWith("blob:"))).toEqual([]);
     expect(requests.some((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toBe(true);
     await wait_label(page, "Extract Text", 5000);
   });
 
   it("shows No Text for an image without text, then starts anew at once", async () => {
-    session = await open_editor(browser, server.origin, { get_pending_capture: async () => ({ value: await text_png(browser, null) }) });
-    await allow_clipboard(session, server.origin);
-    await wait_for_history(session.page, 1);
-    const { page } = session;
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: async () => ({ value: await text_png(suite.browser, null) }) });
+    await allow_clipboard(suite.session, suite.dist.origin);
+    await wait_for_history(suite.session.page, 1);
+    const { page } = suite.session;
     let workers = 0;
     page.on("worker", () => workers++);
     await bar_button(page, "Extract Text").click();
@@ -178,14 +160,14 @@ describe("text extraction", () => {
   });
 
   it("shows No Text when the clipboard refuses the text", async () => {
-    const image = await text_png(browser, "Hello World 42");
-    session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: image }) });
-    await wait_for_history(session.page, 1);
-    await session.context.clearPermissions();
-    await session.page.evaluate(() => {
+    const image = await text_png(suite.browser, "Hello World 42");
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: image }) });
+    await wait_for_history(suite.session.page, 1);
+    await suite.session.context.clearPermissions();
+    await suite.session.page.evaluate(() => {
       navigator.clipboard.writeText = () => Promise.reject(new DOMException("Document is not focused.", "NotAllowedError"));
     });
-    await bar_button(session.page, "Extract Text").click();
-    await wait_label(session.page, "No Text", 25000);
+    await bar_button(suite.session.page, "Extract Text").click();
+    await wait_label(suite.session.page, "No Text", 25000);
   });
 });

@@ -1,8 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import type { FakeCommand } from "../support/fake_native";
-import { serve_dist, type DistServer } from "../support/serve_dist";
-import { launch_browser } from "../support/browser";
 import {
   canvas_size,
   choose_tool,
@@ -27,30 +25,14 @@ const yellow: Rgba = [255, 255, 0, 255];
 const capture_a = solid_png(300, 200, blue);
 const capture_b = solid_png(400, 300, green);
 const capture_c = solid_png(200, 100, yellow);
+import { page_suite } from "../support/page_suite";
 
-let browser: Browser;
-let server: DistServer;
-let session: EditorSession | undefined;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launch_browser(), serve_dist()]);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  expect(session?.errors ?? []).toEqual([]);
-  await session?.context.close();
-  session = undefined;
-});
+const suite = page_suite({ fail_on_page_errors: true });
 
 async function editor(commands: Record<string, FakeCommand> = {}): Promise<EditorSession> {
-  session = await open_editor(browser, server.origin, commands);
-  await subscribed(session.fake, "capture-ready");
-  return session;
+  suite.session = await open_editor(suite.browser, suite.dist.origin, commands);
+  await subscribed(suite.session.fake, "capture-ready");
+  return suite.session;
 }
 
 /** Emits and waits until the strip has `size` entries. */

@@ -1,32 +1,14 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser } from "playwright-core";
-import { launch_browser } from "../support/browser";
-import { serve_dist, type DistServer } from "../support/serve_dist";
-import { canvas_size, open_editor, wait_for_history, type EditorSession } from "./support/editor_session";
+import { describe, expect, it } from "vitest";
+import { canvas_size, open_editor, wait_for_history } from "./support/editor_session";
 import { solid_png } from "./support/png_fixture";
+import { page_suite } from "../support/page_suite";
 
-let browser: Browser;
-let server: DistServer;
-let session: EditorSession | undefined;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launch_browser(), serve_dist()]);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  await session?.context.close();
-  session = undefined;
-});
+const suite = page_suite();
 
 describe("editor layout", () => {
   it("stacks toolbar, canvas row with notes column, action bar and history strip at their sizes", async () => {
-    session = await open_editor(browser, server.origin);
-    const boxes = await session.page.evaluate(() => {
+    suite.session = await open_editor(suite.browser, suite.dist.origin);
+    const boxes = await suite.session.page.evaluate(() => {
       const root = document.getElementById("root")!.firstElementChild as HTMLElement;
       const [toolbar, middle, action_bar, strip] = Array.from(root.children) as HTMLElement[];
       const [canvas_area, notes] = Array.from(middle.children) as HTMLElement[];
@@ -42,13 +24,13 @@ describe("editor layout", () => {
     expect(boxes.middle.height).toBe(800 - 44 - 50 - 104);
     expect(boxes.notes).toMatchObject({ width: 280, background: "rgb(24, 24, 24)" });
     expect(boxes.canvas_area).toMatchObject({ width: 1280 - 280, background: "rgb(0, 0, 0)" });
-    await expect(session.page.getByText("Captures will appear here").count()).resolves.toBe(1);
-    expect(await canvas_size(session.page)).toEqual({ width: 300, height: 150 });
+    await expect(suite.session.page.getByText("Captures will appear here").count()).resolves.toBe(1);
+    expect(await canvas_size(suite.session.page)).toEqual({ width: 300, height: 150 });
   });
 
   it("offers undo, the ten tools in order, the colour and three width dots with none lit at the start", async () => {
-    session = await open_editor(browser, server.origin);
-    const toolbar = await session.page.evaluate(() => {
+    suite.session = await open_editor(suite.browser, suite.dist.origin);
+    const toolbar = await suite.session.page.evaluate(() => {
       // The toolbar is the bar that holds the colour input; the action bar has buttons too.
       const colour = document.querySelector('input[type="color"]') as HTMLInputElement;
       const buttons = Array.from(colour.parentElement!.querySelectorAll("button")) as HTMLButtonElement[];
@@ -79,9 +61,9 @@ describe("editor layout", () => {
     expect(toolbar.buttons.slice(-3).map((b) => b.background)).toEqual([muted, muted, muted]);
     expect(toolbar.colour).toBe("#ef4444");
 
-    await session.page.locator('button[title="M"]').click();
-    await session.page.locator('button[title="Pen"]').click();
-    const lit = await session.page.evaluate(() =>
+    await suite.session.page.locator('button[title="M"]').click();
+    await suite.session.page.locator('button[title="Pen"]').click();
+    const lit = await suite.session.page.evaluate(() =>
       Array.from(document.querySelector('input[type="color"]')!.parentElement!.querySelectorAll("button"))
         .filter((b) => getComputedStyle(b).backgroundColor === "rgb(255, 96, 21)" || getComputedStyle(b).color === "rgb(255, 96, 21)")
         .map((b) => b.title),
@@ -95,13 +77,13 @@ describe("editor layout", () => {
     { name: "taller than the area: scaled to its height", width: 500, height: 2000, shown: { width: 150.5, height: 602 } },
     { name: "smaller than the area: one CSS pixel per pixel", width: 400, height: 300, shown: { width: 400, height: 300 } },
   ])("shows a capture $name, centred", async ({ width, height, shown }) => {
-    session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: solid_png(width, height, [0, 0, 255, 255]) }) });
-    await wait_for_history(session.page, 1);
-    const box = await session.page.evaluate(() => {
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: solid_png(width, height, [0, 0, 255, 255]) }) });
+    await wait_for_history(suite.session.page, 1);
+    const box = await suite.session.page.evaluate(() => {
       const rect = document.querySelector("canvas")!.getBoundingClientRect();
       return { width: rect.width, height: rect.height, centre_x: rect.left + rect.width / 2, centre_y: rect.top + rect.height / 2 };
     });
-    expect(await canvas_size(session.page)).toEqual({ width, height });
+    expect(await canvas_size(suite.session.page)).toEqual({ width, height });
     expect(box.width).toBeCloseTo(shown.width, 0);
     expect(box.height).toBeCloseTo(shown.height, 0);
     expect(box.centre_x).toBeCloseTo(500, 0);

@@ -1,7 +1,5 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { serve_dist, type DistServer } from "../support/serve_dist";
-import { launch_browser } from "../support/browser";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import {
   answer_prompts,
   choose_tool,
@@ -13,7 +11,6 @@ import {
   pixel,
   settle,
   wait_for_history,
-  type EditorSession,
 } from "./support/editor_session";
 import { png_base64, solid_png, type Rgba } from "./support/png_fixture";
 
@@ -21,30 +18,14 @@ const red: Rgba = [239, 68, 68, 255];
 const grey: Rgba = [128, 128, 128, 255];
 const grey_capture = solid_png(600, 500, grey);
 const stripes_capture = png_base64(600, 500, (x) => (x % 2 ? [255, 255, 255, 255] : [0, 0, 0, 255]));
+import { page_suite } from "../support/page_suite";
 
-let browser: Browser;
-let server: DistServer;
-let session: EditorSession | undefined;
-
-beforeAll(async () => {
-  [browser, server] = await Promise.all([launch_browser(), serve_dist()]);
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  expect(session?.errors ?? []).toEqual([]);
-  await session?.context.close();
-  session = undefined;
-});
+const suite = page_suite({ fail_on_page_errors: true });
 
 async function editor_with(capture: string): Promise<Page> {
-  session = await open_editor(browser, server.origin, { get_pending_capture: () => ({ value: capture }) });
-  await wait_for_history(session.page, 1);
-  return session.page;
+  suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: capture }) });
+  await wait_for_history(suite.session.page, 1);
+  return suite.session.page;
 }
 
 function thumb_src(page: Page): Promise<string | null> {
@@ -207,9 +188,9 @@ describe("undo and keys", () => {
       await page.keyboard.press("Control+z");
       await settle(page);
       expect(await rect_shown(page), key).toBe(true);
-      expect(session!.errors).toEqual([]);
-      await session!.context.close();
-      session = undefined;
+      expect(suite.session!.errors).toEqual([]);
+      await suite.session!.context.close();
+      suite.session = undefined;
     }
   });
 

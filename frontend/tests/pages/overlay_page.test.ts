@@ -1,7 +1,5 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { launch_browser } from "../support/browser";
-import { serve_dist, type DistServer } from "../support/serve_dist";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
 import type { FakeCommand } from "../support/fake_native";
 import { open_page, settle, type PageSession } from "../support/page_session";
 
@@ -12,31 +10,17 @@ type Rgba = [number, number, number, number];
 const veil: Rgba = [0, 0, 0, 115];
 const clear: Rgba = [0, 0, 0, 0];
 const accent: Rgba = [255, 96, 21, 255];
+import { page_suite } from "../support/page_suite";
 
-let browser: Browser;
-let dist: DistServer;
-let session: PageSession | undefined;
-
-beforeAll(async () => {
-  [browser, dist] = await Promise.all([launch_browser(), serve_dist()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), dist?.close()]);
-});
-
-afterEach(async () => {
-  await session?.context.close();
-  session = undefined;
-});
+const suite = page_suite();
 
 async function open_overlay(options: { scale?: number; commands?: Record<string, FakeCommand> } = {}): Promise<PageSession> {
-  session = await open_page(browser, `${dist.origin}/index.html#overlay`, {
+  suite.session = await open_page(suite.browser, `${suite.dist.origin}/index.html#overlay`, {
     commands: { capture_region: () => ({ value: null }), ...options.commands },
     context: { deviceScaleFactor: options.scale ?? 1 },
   });
-  await settle(session.page);
-  return session;
+  await settle(suite.session.page);
+  return suite.session;
 }
 
 async function press(page: Page, [x, y]: Xy, button: Button = "left"): Promise<void> {

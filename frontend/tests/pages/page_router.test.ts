@@ -1,33 +1,17 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Browser, Page } from "playwright-core";
-import { launch_browser } from "../support/browser";
-import { serve_dist, type DistServer } from "../support/serve_dist";
-import { open_page, settle, type PageSession } from "../support/page_session";
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { open_page, settle } from "../support/page_session";
 
 type Shown = "overlay" | "editor" | "main";
+import { page_suite } from "../support/page_suite";
 
-let browser: Browser;
-let dist: DistServer;
-let session: PageSession | undefined;
-
-beforeAll(async () => {
-  [browser, dist] = await Promise.all([launch_browser(), serve_dist()]);
-});
-
-afterAll(async () => {
-  await Promise.all([browser?.close(), dist?.close()]);
-});
-
-afterEach(async () => {
-  await session?.context.close();
-  session = undefined;
-});
+const suite = page_suite();
 
 async function open_with_hash(hash: string): Promise<Page> {
-  session = await open_page(browser, `${dist.origin}/index.html${hash}`);
-  await session.page.locator("#root > *").first().waitFor({ state: "attached" });
-  await settle(session.page);
-  return session.page;
+  suite.session = await open_page(suite.browser, `${suite.dist.origin}/index.html${hash}`);
+  await suite.session.page.locator("#root > *").first().waitFor({ state: "attached" });
+  await settle(suite.session.page);
+  return suite.session.page;
 }
 
 /** The overlay is a lone canvas; the main page is its status view; the editor is neither. */
