@@ -1,5 +1,7 @@
 // The whole capture road in the real program, timed in its pages: from the overlay page's
-// `capture_region` call to the editor page holding the decoded image on its canvas. The
+// `capture_region` call to the editor page holding the decoded image on its canvas, up to
+// the first read of its pixels (the history thumbnail), so that no decoding or drawing left
+// for later goes uncounted. The
 // editor is already open, so "capture-ready" goes to it at once. Both pages read the same
 // machine clock (performance.timeOrigin + performance.now()).
 // Run through run-road.sh: it starts the X screen and paints a realistic desktop on it.
@@ -47,25 +49,16 @@ const editor_marks = `(async () => {
     }
     return send.apply(this, args);
   };
-  const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
-  Object.defineProperty(HTMLImageElement.prototype, "src", {
-    get: src.get,
-    set(value) {
-      const payload = typeof value === "string" && value.startsWith("data:image/png");
-      if (!payload) return src.set.call(this, value);
-      window.__road.src = ${now};
-      this.__road = true;
-      // In the capture phase, so ahead of the page's own onload and the draw that follows it.
-      this.addEventListener("load", () => (window.__road.loaded ??= ${now}), { once: true, capture: true });
-      src.set.call(this, value);
-      window.__road.src_done = ${now};
-    },
-  });
-  // The editor draws the image once its load promise settles; the draw is where it is shown.
+  // The strips come back decoded and are drawn onto the editor's canvas, and that canvas
+  // onto the history thumbnail, which is where its pixels are rastered at last.
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function (image, ...rest) {
+    const editor_canvas = document.querySelector("canvas");
+    const onto_editor = this.canvas === editor_canvas && image !== editor_canvas && !window.__road.thumb;
+    if (onto_editor) window.__road.decoded ??= ${now};
     const result = draw.call(this, image, ...rest);
-    if (image?.__road) window.__road.drawn ??= ${now};
+    if (onto_editor) window.__road.drawn = ${now};
+    if (image === editor_canvas && window.__road.drawn) window.__road.thumb ??= ${now};
     return result;
   };
 })()`;
@@ -80,7 +73,7 @@ async function capture_once(program, editor, region) {
     send(990000002, "plugin:event|emit", { event: "road-start", payload: ${now} });
     send(990000001, "capture_region", ${JSON.stringify(region)});
   })`).catch(ignore_closed);
-  const marks = await wait_for("the editor to show the capture", () => editor.evaluate("window.__road.drawn && window.__road"), 30000);
+  const marks = await wait_for("the editor to show the capture", () => editor.evaluate("window.__road.thumb && window.__road"), 30000);
   await overlay_gone(program);
   overlay.close();
   return marks;
@@ -89,11 +82,10 @@ async function capture_once(program, editor, region) {
 const stages = [
   ["call to \"capture-ready\" in the editor (native capture, encode, payload)", "start", "event"],
   ["event to payload body (XHR on our scheme)", "event", "body"],
-  ["body to image src (JSON.parse, data URL text)", "body", "src"],
-  ["image src setter with the data URL", "src", "src_done"],
-  ["setter done to image loaded (PNG decode)", "src_done", "loaded"],
-  ["loaded to drawn on the canvas", "loaded", "drawn"],
-  ["whole road: call to the decoded image drawn on the canvas", "start", "drawn"],
+  ["body to the capture decoded (strip PNGs decoded on workers)", "body", "decoded"],
+  ["decoded to drawn on the editor canvas", "decoded", "drawn"],
+  ["drawn to the history thumbnail made (the canvas rastered)", "drawn", "thumb"],
+  ["whole road: call to the decoded capture on the canvas, rastered", "start", "thumb"],
 ];
 
 const sorted = (values) => [...values].sort((a, b) => a - b);

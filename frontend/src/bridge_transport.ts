@@ -4,9 +4,10 @@
  *
  * Page → native: {"id": n, "cmd": name, "args": {...}}
  * Native → page: a reply {"id": n, "ok": bool, "value": v} or an event
- * {"event": name, "id": subscription id, "payload": v}. Either may carry "url" in place
- * of its value: a one-time address on our own origin whose body is the value's JSON
- * (large captures travel that way because the channel is slow for megabytes).
+ * {"event": name, "id": subscription id, "payload": v}. Either may carry, in place of a
+ * large value, a one-time address on our own origin: "url", whose body is the value's JSON,
+ * or "text_url" for a string, whose body is the string itself (large captures travel that
+ * way because the channel is slow for megabytes).
  */
 export interface BridgeTransport {
   send(message: string): void;
@@ -24,6 +25,7 @@ export interface ReplyMessage {
   ok: boolean;
   value?: unknown;
   url?: string;
+  text_url?: string;
 }
 
 export interface EventMessage {
@@ -31,29 +33,33 @@ export interface EventMessage {
   id: number;
   payload?: unknown;
   url?: string;
+  text_url?: string;
 }
 
 export type NativeMessage = ReplyMessage | EventMessage;
 
-/** Reads a value sent by reference. XHR, not fetch: Qt WebEngine 6.4 cannot fetch a custom scheme. */
-export function read_value_url(url: string): Promise<unknown> {
+/** Reads a body sent by reference. XHR, not fetch: Qt WebEngine 6.4 cannot fetch a custom scheme. */
+function read_url_text(url: string): Promise<string> {
   return new Promise((resolve, reject) => {
     const xhr = new XMLHttpRequest();
     xhr.open("GET", url);
     xhr.responseType = "text";
-    xhr.onload = () => {
-      try {
-        resolve(JSON.parse(xhr.responseText));
-      } catch (error) {
-        reject(String(error));
-      }
-    };
+    xhr.onload = () => resolve(xhr.responseText);
     xhr.onerror = () => reject("could not read " + url);
     xhr.send();
   });
 }
 
-export function message_value(message: { value?: unknown; payload?: unknown; url?: string }, key: "value" | "payload"): Promise<unknown> {
-  if (typeof message.url === "string") return read_value_url(message.url);
+function parse_json(text: string): Promise<unknown> {
+  try {
+    return Promise.resolve(JSON.parse(text));
+  } catch (error) {
+    return Promise.reject(String(error));
+  }
+}
+
+export function message_value(message: { value?: unknown; payload?: unknown; url?: string; text_url?: string }, key: "value" | "payload"): Promise<unknown> {
+  if (typeof message.text_url === "string") return read_url_text(message.text_url);
+  if (typeof message.url === "string") return read_url_text(message.url).then(parse_json);
   return Promise.resolve(message[key] ?? null);
 }

@@ -25,6 +25,14 @@
 // filter per row. Each strip is deflated on its own thread into byte-aligned blocks (a sync
 // flush ends all but the last), so the strips follow one another as one zlib stream; their
 // Adler-32 sums are combined.
+//
+// The strips are also laid out for decoding in parallel, which a 4K capture needs as much
+// as encoding does (a browser decodes a 4K PNG in ~150 ms on one thread): every strip is
+// its own IDAT chunk, deflated with a fresh window, and its first row is unfiltered, so it
+// refers to nothing before it. The ancillary chunk "stRP" ahead of the image data lists
+// each strip's row count and Adler-32 sum (two big-endian 32-bit words per strip), which is
+// all a reader needs to make a PNG of each strip on its own. Decoders that do not know the
+// chunk skip it, as they skip every unknown ancillary chunk.
 
 namespace orvo::capture {
 namespace {
@@ -111,7 +119,6 @@ struct StripWorkspace {
   isal_zstream stream{};
   std::vector<std::uint8_t> level_buffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
   std::vector<std::uint8_t> row_slots;
-  std::vector<std::uint8_t> zero_row;
   std::vector<std::uint8_t> chunk;
 
   void start(std::size_t row_bytes, std::size_t chunk_size) {
@@ -121,7 +128,6 @@ struct StripWorkspace {
     stream.level_buf_size = static_cast<std::uint32_t>(level_buffer.size());
     stream.gzip_flag = IGZIP_DEFLATE;
     row_slots.resize(row_bytes * 2);
-    zero_row.resize(row_bytes);
     chunk.resize(chunk_size);
   }
 };
@@ -160,8 +166,7 @@ void deflate_strip(const PixelRows& image, bool last_strip, Strip& strip) {
 
   // Two row slots used in turn, so that the row above is still there when the next is read.
   std::uint8_t* const slots[2] = {workspace.row_slots.data(), workspace.row_slots.data() + row_bytes};
-  const std::uint8_t* above =
-      strip.first_row > 0 ? image.row(strip.first_row - 1, slots[1]) : workspace.zero_row.data();
+  const std::uint8_t* above = nullptr;
   std::uint32_t row = strip.first_row;
   while (row < strip.end_row) {
     const std::uint32_t chunk_end =
@@ -169,7 +174,11 @@ void deflate_strip(const PixelRows& image, bool last_strip, Strip& strip) {
     std::uint8_t* out = workspace.chunk.data();
     for (; row < chunk_end; ++row) {
       const std::uint8_t* current = image.row(row, slots[(row - strip.first_row) % 2]);
-      filter_png_row(current, above, row_bytes, out);
+      if (row == strip.first_row) {
+        unfiltered_png_row(current, row_bytes, out);
+      } else {
+        filter_png_row(current, above, row_bytes, out);
+      }
       above = current;
       out += filtered_row_bytes;
     }
@@ -214,7 +223,7 @@ Result<std::vector<std::uint8_t>> encode_png(const PixelRows& image) {
       }
     });
 
-    std::size_t total = png_signature.size() + 25 + 12 + zlib_header.size() + 4;
+    std::size_t total = png_signature.size() + 25 + 12 + strips.size() * 8 + 12 + zlib_header.size() + 4;
     std::uint32_t adler = 1;
     for (const Strip& strip : strips) {
       if (!strip.error.empty()) return fail(strip.error);
@@ -230,6 +239,12 @@ Result<std::vector<std::uint8_t>> encode_png(const PixelRows& image) {
     // 8 bits per sample, colour type 6 (RGBA), deflate, adaptive filtering method, no interlace.
     const std::array<std::uint8_t, 5> format = {8, 6, 0, 0, 0};
     append_chunk(png, "IHDR", {width, height, format});
+    std::vector<std::uint8_t> strip_table;
+    for (const Strip& strip : strips) {
+      append(strip_table, big_endian(strip.end_row - strip.first_row));
+      append(strip_table, big_endian(strip.adler));
+    }
+    append_chunk(png, "stRP", {strip_table});
     const auto adler_bytes = big_endian(adler);
     for (std::size_t i = 0; i < strips.size(); ++i) {
       const bool first = i == 0;

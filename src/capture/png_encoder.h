@@ -9,7 +9,8 @@
 
 namespace orvo::capture {
 
-// A PNG file of 8-bit RGBA pixels (colour type 6, no interlacing, no ancillary chunks).
+// A PNG file of 8-bit RGBA pixels (colour type 6, no interlacing), its image data in strips
+// that can be decoded apart (see png_encoder.cpp).
 Result<std::vector<std::uint8_t>> encode_png(const PixelRows& image);
 Result<std::vector<std::uint8_t>> encode_png(const platform::RgbaImage& image);
 

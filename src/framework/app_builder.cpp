@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "framework/asset_scheme.h"
+#include "framework/scene_graph_backend.h"
 
 namespace orvo::framework {
 
@@ -42,6 +43,7 @@ Status run_app(AppBuilder builder, AppContext context) {
   static char program[] = "orvo-framlet";
   static char* argv[] = {program, nullptr};
   QApplication application(argc, argv);
+  prefer_software_scene_graph_without_gpu();
   // The loop ends when the last window is destroyed, hidden ones included (see AppCore).
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QString::fromStdString(context.package.name));

@@ -130,9 +130,13 @@ void AppCore::emit_event(const std::string& name, const Json& payload) {
 
 void AppCore::send_to_page(QPointer<PageBridge> bridge, Json message, const Json& value, const char* value_key) {
   if (!bridge) return;
-  std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-  if (text.size() > inline_value_limit) {
-    message["url"] = app_origin() + payloads_.put(std::move(text));
+  // A large string (a capture) is served as it is, sparing both sides a pass over megabytes
+  // of JSON; any other large value is served as its JSON text.
+  if (value.is_string() && value.get_ref<const std::string&>().size() > inline_value_limit) {
+    message["text_url"] = app_origin() + payloads_.put({value.get<std::string>(), "text/plain; charset=utf-8"});
+  } else if (std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+             text.size() > inline_value_limit) {
+    message["url"] = app_origin() + payloads_.put({std::move(text), "application/json"});
   } else {
     message[value_key] = value;
   }

@@ -30,15 +30,15 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   }
   const std::string path = url.path(QUrl::FullyEncoded).toStdString();
   QByteArray body;
-  std::string_view type;
+  std::string type;
   if (path.starts_with(PayloadStore::prefix)) {
     auto payload = payloads_.take(path);
     if (!payload) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }
-    body = QByteArray::fromStdString(*payload);
-    type = "application/json";
+    body = QByteArray::fromStdString(payload->bytes);
+    type = std::move(payload->type);
   } else {
     auto bytes = assets_->get(path);
     if (!bytes) {

@@ -8,7 +8,7 @@ constexpr std::chrono::minutes unread_lifetime{2};
 
 namespace orvo::framework {
 
-std::string PayloadStore::put(std::string json_text) {
+std::string PayloadStore::put(Body body) {
   static constexpr char digits[] = "0123456789abcdef";
   std::random_device random;
   std::string token;
@@ -17,17 +17,17 @@ std::string PayloadStore::put(std::string json_text) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);
   std::erase_if(values_, [&](const auto& entry) { return now - entry.second.since > unread_lifetime; });
-  values_.emplace(path, Stored{std::move(json_text), now});
+  values_.emplace(path, Stored{std::move(body), now});
   return path;
 }
 
-std::optional<std::string> PayloadStore::take(const std::string& path) {
+std::optional<PayloadStore::Body> PayloadStore::take(const std::string& path) {
   std::lock_guard lock(mutex_);
   auto found = values_.find(path);
   if (found == values_.end()) return std::nullopt;
-  std::string value = std::move(found->second.json_text);
+  Body body = std::move(found->second.body);
   values_.erase(found);
-  return value;
+  return body;
 }
 
 }  // namespace orvo::framework

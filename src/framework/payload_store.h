@@ -12,16 +12,22 @@ namespace orvo::framework {
 // A value no page came for (its page closed first) is dropped after a while.
 class PayloadStore {
  public:
-  // Returns the path under which the value is served ("/__payload/<token>").
-  std::string put(std::string json_text);
-  std::optional<std::string> take(const std::string& path);
+  struct Body {
+    std::string bytes;
+    // The MIME type it is served with.
+    std::string type;
+  };
+
+  // Returns the path under which the body is served ("/__payload/<token>").
+  std::string put(Body body);
+  std::optional<Body> take(const std::string& path);
 
   static constexpr const char* prefix = "/__payload/";
 
  private:
   std::mutex mutex_;
   struct Stored {
-    std::string json_text;
+    Body body;
     std::chrono::steady_clock::time_point since;
   };
   std::map<std::string, Stored> values_;

@@ -3,7 +3,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Program, wait_for } from "./support/program.mjs";
 import { mouse_click, mouse_drag } from "./support/cdp.mjs";
-import { colour_at, paint_root_stripes } from "./support/screen_pattern.mjs";
+import { colour_at, paint_root_coordinates, paint_root_stripes, position_of } from "./support/screen_pattern.mjs";
 import { capture_by_drag } from "./support/overlay.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -77,6 +77,35 @@ test("a capture makes one history entry and its thumbnail shows the arrow drawn 
     assert_near(corner, colour_at(55), "beside the arrow");
     const [head_before] = await thumb_pixels(editor, first, [probes[1]]);
     assert_near(head_before, colour_at(55), "the first thumbnail");
+    editor.close();
+  } finally {
+    await program.stop();
+  }
+});
+
+test("a screen-sized capture reaches the editor's canvas pixel for pixel, across its strip seams", async () => {
+  // Large enough to be encoded, and decoded, in many strips; every pixel says where it is.
+  paint_root_coordinates(3200, 1080);
+  const program = await Program.start();
+  try {
+    await program.page("/index.html");
+    await capture_by_drag(program, [0, 0], [3000, 1000]);
+    const editor = await program.page("#editor");
+    await wait_for("the capture on the canvas", () =>
+      editor.evaluate(`document.querySelector("canvas").width === 3000`));
+    const columns = [0, 1501, 2999];
+    const rows = await editor.evaluate(`(() => {
+      const context = document.querySelector("canvas").getContext("2d");
+      return ${JSON.stringify(columns)}.map((x) => Array.from(context.getImageData(x, 0, 1, 1000).data));
+    })()`);
+    columns.forEach((x, i) => {
+      const wrong = [];
+      for (let y = 0; y < 1000; y++) {
+        const at = position_of(rows[i].slice(y * 4, y * 4 + 3));
+        if (at[0] !== x || at[1] !== y || rows[i][y * 4 + 3] !== 255) wrong.push(`(${x}, ${y}) shows ${at}`);
+      }
+      assert.deepEqual(wrong.slice(0, 5), [], `column ${x}`);
+    });
     editor.close();
   } finally {
     await program.stop();

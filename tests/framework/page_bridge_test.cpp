@@ -26,9 +26,9 @@ class Bridge : public ::testing::Test {
     core_ = std::make_shared<AppCore>(std::move(context), std::vector<std::unique_ptr<Plugin>>{},
                                       [this](const CommandCall& call) {
                                         ran_.push_back(call.name());
-                                        if (call.name() != "echo") return false;
-                                        call.reply(call.args());
-                                        return true;
+                                        if (call.name() == "echo") call.reply(call.args());
+                                        if (call.name() == "echo_text") call.reply(call.args()["text"]);
+                                        return call.name() == "echo" || call.name() == "echo_text";
                                       });
     core_->attach(core_);
     bridge_ = new PageBridge(*core_, "main", core_.get());
@@ -71,12 +71,24 @@ TEST_F(Bridge, PagesFromElsewhereRunNothing) {
 }
 
 TEST_F(Bridge, LargeValuesTravelByOneTimeAddress) {
+  // A large string by an address serving the text itself, any other large value by one
+  // serving its JSON.
   bridge_->set_local_page(true);
   const std::string big(400 * 1024, 'A');
   Json answer = call(Json{{"id", 3}, {"cmd", "echo"}, {"args", {{"b64", big}}}}.dump());
   ASSERT_TRUE(answer.contains("url"));
   EXPECT_FALSE(answer.contains("value"));
+  EXPECT_FALSE(answer.contains("text_url"));
   EXPECT_TRUE(answer["url"].get<std::string>().starts_with("orvo://localhost/__payload/"));
+
+  answer = call(Json{{"id", 4}, {"cmd", "echo_text"}, {"args", {{"text", big}}}}.dump());
+  ASSERT_TRUE(answer.contains("text_url"));
+  EXPECT_FALSE(answer.contains("value"));
+  EXPECT_FALSE(answer.contains("url"));
+  EXPECT_TRUE(answer["text_url"].get<std::string>().starts_with("orvo://localhost/__payload/"));
+
+  EXPECT_EQ(call(Json{{"id", 5}, {"cmd", "echo_text"}, {"args", {{"text", "small"}}}}.dump()),
+            (Json{{"id", 5}, {"ok", true}, {"value", "small"}}));
 }
 
 TEST_F(Bridge, IgnoresMessagesWithoutAnId) {

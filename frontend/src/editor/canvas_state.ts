@@ -1,11 +1,12 @@
 import { clone_annotation, type Annotation, type Point } from "./annotation";
+import type { CaptureImage } from "./decode/capture_image";
 
 /**
  * What the drawing and the pointer use. It lives outside the page's render cycle: changing
  * it re-renders nothing, and the canvas is redrawn only by an explicit render call.
  */
 export interface CanvasState {
-  base_image: HTMLImageElement | null;
+  base_image: CaptureImage | null;
   /** Committed marks, drawn first to last (last on top). */
   mark_list: Annotation[];
   mark_in_progress: Annotation | null;

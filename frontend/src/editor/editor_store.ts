@@ -5,6 +5,8 @@ import { make_thumbnail } from "./drawing/make_thumbnail";
 import { paint_canvas } from "./drawing/render_canvas";
 import type { GestureEffects } from "./gesture_effects";
 import { delete_selected_mark, move, press, release, undo_annotation } from "./gestures";
+import { capture_size, release_capture, type CaptureImage } from "./decode/capture_image";
+import { decode_capture, png_data_url_prefix } from "./decode/decode_capture";
 
 /** The page state that re-renders the page when it changes; it never redraws the canvas by itself. */
 export interface EditorView {
@@ -24,20 +26,11 @@ export interface EditorActions {
   send_to_assistant(): void;
 }
 
-const png_data_url_prefix = "data:image/png;base64,";
-
 function ask_user(message: string): string {
   return window.prompt(message, "") ?? "";
 }
 
-function decode_image(url: string): Promise<HTMLImageElement> {
-  return new Promise((resolve, reject) => {
-    const image = new Image();
-    image.onload = () => resolve(image);
-    image.onerror = () => reject(new Error("not a decodable image"));
-    image.src = url;
-  });
-}
+function ignore(): void {}
 
 function local_time_text(when: Date): string {
   return when.toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
@@ -62,6 +55,8 @@ export class EditorStore {
   };
   private readonly listeners = new Set<() => void>();
   private canvas: HTMLCanvasElement | null = null;
+  /** Settles once the captures that came so far are decoded. */
+  private intake: Promise<void> = Promise.resolve();
 
   readonly subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
@@ -100,17 +95,20 @@ export class EditorStore {
     this.update({ capture_history: store_commit(capture_history, active_capture_id, this.canvas_state.mark_list, make_thumbnail(this.canvas)) });
   }
 
-  /** A payload that does not decode makes no entry and shows nothing. */
+  /**
+   * A payload that does not decode makes no entry and shows nothing. Captures are taken in
+   * the order they came, however long each takes to decode.
+   */
   load_new_capture(b64: string): void {
     const dataUrl = png_data_url_prefix + b64;
-    decode_image(dataUrl).then(
+    const decoded = this.intake.then(() => decode_capture(b64));
+    this.intake = decoded.then(ignore, ignore);
+    decoded.then(
       (image) => {
         const state = this.canvas_state;
-        state.base_image = image;
+        this.show_capture(image);
         const canvas = this.canvas;
         if (!canvas) return;
-        canvas.width = image.naturalWidth;
-        canvas.height = image.naturalHeight;
         // A gesture under way keeps its mark in progress and its selection: it finishes on this capture.
         state.mark_list = [];
         state.undo_stack = [];
@@ -130,6 +128,19 @@ export class EditorStore {
     );
   }
 
+  /** Puts the capture under the marks and sizes the canvas to it (the caller redraws). */
+  private show_capture(image: CaptureImage): void {
+    const state = this.canvas_state;
+    release_capture(state.base_image);
+    state.base_image = image;
+    const canvas = this.canvas;
+    if (!canvas) return;
+    const { width, height } = capture_size(image);
+    // Setting a size, even the same one, gives the canvas fresh pixels: megabytes for a large capture.
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+  }
+
   switch_capture(chosen: CaptureEntry): void {
     const { capture_history, active_capture_id, notes_text } = this.view;
     if (chosen.id === active_capture_id) return;
@@ -144,14 +155,14 @@ export class EditorStore {
     state.undo_stack = [];
     state.mark_in_progress = null;
     state.selected_mark = null;
-    decode_image(entry.dataUrl).then(
+    decode_capture(entry.dataUrl.slice(png_data_url_prefix.length)).then(
       (image) => {
         // A later switch or a new capture decoded first: this image no longer belongs on the canvas.
-        if (this.view.active_capture_id !== entry.id) return;
-        state.base_image = image;
-        if (!this.canvas) return;
-        this.canvas.width = image.naturalWidth;
-        this.canvas.height = image.naturalHeight;
+        if (this.view.active_capture_id !== entry.id) {
+          release_capture(image);
+          return;
+        }
+        this.show_capture(image);
         this.render_editor_canvas();
       },
       () => undefined,

@@ -127,8 +127,10 @@ describe("text extraction", () => {
     await wait_for_history(suite.session.page, 1);
     const { page } = suite.session;
     const requests = record_requests(page);
+    // The editor keeps workers of its own for decoding captures; these are the recognition's.
+    const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
     let workers = 0;
-    page.on("worker", () => workers++);
+    page.on("worker", (worker) => is_ocr(worker) && workers++);
     await seed_clipboard(page, "before");
 
     await bar_button(page, "Extract Text").click();
@@ -138,7 +140,7 @@ describe("text extraction", () => {
     expect(await label_color(page, "✓ Text Copied!")).toBe(accent);
     expect(await clipboard_text(page)).toMatch(/^Hello World 42$/);
     expect(workers).toBe(1);
-    await expect.poll(() => page.workers().length, { timeout: 10000 }).toBe(0);
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(0);
     expect(requests.filter((url) => !url.startsWith(suite.dist.origin) && !url.startsWith("data:") && !url.startsWith("blob:"))).toEqual([]);
     expect(requests.some((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toBe(true);
     await wait_label(page, "Extract Text", 5000);
@@ -149,8 +151,10 @@ describe("text extraction", () => {
     await allow_clipboard(suite.session, suite.dist.origin);
     await wait_for_history(suite.session.page, 1);
     const { page } = suite.session;
+    // The editor keeps workers of its own for decoding captures; these are the recognition's.
+    const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
     let workers = 0;
-    page.on("worker", () => workers++);
+    page.on("worker", (worker) => is_ocr(worker) && workers++);
     await bar_button(page, "Extract Text").click();
     await wait_label(page, "No Text", 25000);
     await bar_button(page, "No Text").click();

@@ -8,8 +8,8 @@ export async function capture_pixels(page, points) {
       transport.onMessage((text) => { const m = JSON.parse(text); if (m.id === id) resolve(m); });
       transport.send(JSON.stringify({ id, cmd: "get_pending_capture", args: {} }));
     });
-    const value = answer.url ? await new Promise((resolve) => {
-      const xhr = new XMLHttpRequest(); xhr.open("GET", answer.url); xhr.onload = () => resolve(JSON.parse(xhr.responseText)); xhr.send();
+    const value = answer.text_url ? await new Promise((resolve) => {
+      const xhr = new XMLHttpRequest(); xhr.open("GET", answer.text_url); xhr.onload = () => resolve(xhr.responseText); xhr.send();
     }) : answer.value;
     const image = new Image();
     image.src = "data:image/png;base64," + value;

@@ -55,14 +55,16 @@ export async function connect_page(ws_url) {
         });
       })()`);
     },
-    // A call's answer with a value sent by reference read back: { ok, value }.
+    // A call's answer with a value sent by reference read back: { ok, value }. A large string
+    // comes as its text ("text_url"), any other large value as JSON ("url").
     async command(cmd, args = {}) {
       const answer = await this.call(cmd, args);
-      if (!answer.url) return { ok: answer.ok, value: answer.value };
+      const url = answer.text_url ?? answer.url;
+      if (!url) return { ok: answer.ok, value: answer.value };
       const value = await this.evaluate(`new Promise((resolve) => {
         const xhr = new XMLHttpRequest();
-        xhr.open("GET", ${JSON.stringify(answer.url)});
-        xhr.onload = () => resolve(JSON.parse(xhr.responseText));
+        xhr.open("GET", ${JSON.stringify(url)});
+        xhr.onload = () => resolve(${answer.text_url ? "xhr.responseText" : "JSON.parse(xhr.responseText)"});
         xhr.send();
       })`);
       return { ok: answer.ok, value };

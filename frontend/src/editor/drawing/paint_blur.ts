@@ -1,9 +1,10 @@
 import type { Annotation, Box } from "../annotation";
+import { draw_capture, type CaptureImage } from "../decode/capture_image";
 import { box_between } from "../geometry";
 
 /** The n × n cells of one blur mark, valid while its capture and its box stay as they were. */
 interface BlurCells {
-  image: CanvasImageSource;
+  image: CaptureImage;
   box: Box;
   cells: HTMLCanvasElement;
 }
@@ -17,14 +18,14 @@ function same_box(a: Box, b: Box): boolean {
   return a.x === b.x && a.y === b.y && a.w === b.w && a.h === b.h;
 }
 
-function shrink_to_cells(image: CanvasImageSource, box: Box): HTMLCanvasElement | null {
+function shrink_to_cells(image: CaptureImage, box: Box): HTMLCanvasElement | null {
   const n = Math.max(6, Math.floor(Math.min(box.w, box.h) / 14));
   const cells = document.createElement("canvas");
   cells.width = n;
   cells.height = n;
   const ctx = cells.getContext("2d");
   if (!ctx) return null;
-  ctx.drawImage(image, box.x, box.y, box.w, box.h, 0, 0, n, n);
+  draw_capture(ctx, image, box, { x: 0, y: 0, w: n, h: n });
   return cells;
 }
 
@@ -32,7 +33,7 @@ function shrink_to_cells(image: CanvasImageSource, box: Box): HTMLCanvasElement 
  * Pixelates the box from the capture's own pixels, so earlier marks under it are covered:
  * the area is shrunk to n × n with smoothing and drawn back without it.
  */
-export function paint_blur(ctx: CanvasRenderingContext2D, mark: Annotation, base_image: CanvasImageSource | null): void {
+export function paint_blur(ctx: CanvasRenderingContext2D, mark: Annotation, base_image: CaptureImage | null): void {
   if (!mark.start || !mark.end || !base_image) return;
   const box = box_between(mark.start, mark.end);
   if (box.w <= 2 || box.h <= 2) return;

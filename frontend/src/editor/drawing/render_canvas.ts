@@ -2,10 +2,11 @@ import { accent_color } from "../../styles";
 import type { Annotation } from "../annotation";
 import { annotation_bounds } from "../bounds";
 import { draw_annotation } from "./draw_annotation";
+import { draw_capture, type CaptureImage } from "../decode/capture_image";
 
 /** What one redraw shows. */
 export interface CanvasScene {
-  base_image: HTMLImageElement | null;
+  base_image: CaptureImage | null;
   mark_list: readonly Annotation[];
   mark_in_progress: Annotation | null;
   selected_mark: Annotation | null;
@@ -22,7 +23,7 @@ export function paint_canvas(canvas: HTMLCanvasElement | null, scene: CanvasScen
   const ctx = canvas?.getContext("2d");
   if (!canvas || !ctx) return;
   ctx.clearRect(0, 0, canvas.width, canvas.height);
-  if (scene.base_image) ctx.drawImage(scene.base_image, 0, 0);
+  if (scene.base_image) draw_capture(ctx, scene.base_image);
   for (const mark of scene.mark_list) draw_annotation(ctx, mark, scene.base_image);
   if (scene.mark_in_progress) draw_annotation(ctx, scene.mark_in_progress, scene.base_image);
   paint_selection_outline(ctx, scene);
