@@ -20,7 +20,7 @@
 // Why this encoder: a region capture is encoded on the event-loop thread, which handles
 // nothing else meanwhile. On a 4K desktop frame (bench/capture) libdeflate takes 100-150 ms
 // at levels 1 to 6 and ISA-L's deflate ~20 ms at level 1 on one thread; in parallel row
-// strips on 8 threads ISA-L takes ~4 ms, for a file 1.07x the size of scrot's. One fixed
+// strips on 8 threads ISA-L takes ~4 ms, for a file 1.08x the size of scrot's. One fixed
 // filter, "Up", costs almost nothing and gives files 1-3 % larger than choosing the best
 // filter per row. Each strip is deflated on its own thread into byte-aligned blocks (a sync
 // flush ends all but the last), so the strips follow one another as one zlib stream; their
@@ -28,11 +28,12 @@
 //
 // The strips are also laid out for decoding in parallel, which a 4K capture needs as much
 // as encoding does (a browser decodes a 4K PNG in ~150 ms on one thread): every strip is
-// its own IDAT chunk, deflated with a fresh window, and its first row is unfiltered, so it
-// refers to nothing before it. The ancillary chunk "stRP" ahead of the image data lists
-// each strip's row count and Adler-32 sum (two big-endian 32-bit words per strip), which is
-// all a reader needs to make a PNG of each strip on its own. Decoders that do not know the
-// chunk skip it, as they skip every unknown ancillary chunk.
+// its own IDAT chunk, deflated with a fresh window, and its first row is filtered with
+// "Sub", which looks only within the row, so the strip refers to nothing before it. The
+// ancillary chunk "stRP" ahead of the image data lists each strip's row count and Adler-32
+// sum (two big-endian 32-bit words per strip), which is all a reader needs to make a PNG of
+// each strip on its own. Decoders that do not know the chunk skip it, as they skip every
+// unknown ancillary chunk.
 
 namespace orvo::capture {
 namespace {
@@ -175,7 +176,7 @@ void deflate_strip(const PixelRows& image, bool last_strip, Strip& strip) {
     for (; row < chunk_end; ++row) {
       const std::uint8_t* current = image.row(row, slots[(row - strip.first_row) % 2]);
       if (row == strip.first_row) {
-        unfiltered_png_row(current, row_bytes, out);
+        sub_filter_png_row(current, row_bytes, out);
       } else {
         filter_png_row(current, above, row_bytes, out);
       }

@@ -11,7 +11,8 @@ inline constexpr std::uint8_t png_filter_type = 2;  // "Up": each byte minus the
 // bytes. `above` is the unfiltered row above (all zero for the first row).
 void filter_png_row(const std::uint8_t* row, const std::uint8_t* above, std::size_t row_bytes, std::uint8_t* out);
 
-// The same row with filter type "None": its bytes as they are, needing no row above.
-void unfiltered_png_row(const std::uint8_t* row, std::size_t row_bytes, std::uint8_t* out);
+// The same row with filter type "Sub" (each byte minus the byte of the pixel to its left),
+// which needs no row above.
+void sub_filter_png_row(const std::uint8_t* row, std::size_t row_bytes, std::uint8_t* out);
 
 }  // namespace orvo::capture

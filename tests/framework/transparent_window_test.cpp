@@ -8,6 +8,7 @@
 
 #include "framework/app_core.h"
 #include "framework/asset_scheme.h"
+#include "framework/scene_graph_backend.h"
 #include "framework/webview_window.h"
 
 namespace orvo::framework {
@@ -43,6 +44,8 @@ TEST(TransparentWindow, ShowsItsNativeBackgroundWhereThePageIsClear) {
   char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
+  // The scene graph the program itself would draw with on this display.
+  prefer_software_scene_graph_without_gpu();
 
   AppContext context;
   context.assets = std::make_shared<PagesInMemory>(std::map<std::string, std::string>{
