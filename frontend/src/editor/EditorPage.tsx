@@ -35,7 +35,7 @@ export function EditorPage() {
       <Toolbar store={store} view={view} />
       <div style={middle_row_style}>
         <CanvasArea store={store} tool={view.current_tool} />
-        <NotesColumn />
+        <NotesColumn store={store} notes_text={view.notes_text} />
       </div>
       <ActionBar store={store} notes_text={view.notes_text} />
       <HistoryStrip

@@ -34,6 +34,11 @@ export function store_left_entry(history: readonly CaptureEntry[], active_id: st
   return history.map((entry) => (entry.id === active_id ? { ...entry, annotations: [...marks], notes: notes_text } : entry));
 }
 
+/** No change when no entry has the id. */
+export function set_entry_notes(history: readonly CaptureEntry[], id: string, notes: string): CaptureEntry[] {
+  return history.map((entry) => (entry.id === id ? { ...entry, notes } : entry));
+}
+
 export function remove_capture(history: readonly CaptureEntry[], id: string): CaptureEntry[] {
   return history.filter((entry) => entry.id !== id);
 }

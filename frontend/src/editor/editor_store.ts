@@ -1,6 +1,6 @@
 import type { Point, ToolId } from "./annotation";
 import { new_canvas_state } from "./canvas_state";
-import { add_capture, remove_capture, store_commit, store_left_entry, type CaptureEntry } from "./capture_history";
+import { add_capture, remove_capture, set_entry_notes, store_commit, store_left_entry, type CaptureEntry } from "./capture_history";
 import { make_thumbnail } from "./drawing/make_thumbnail";
 import { paint_canvas } from "./drawing/render_canvas";
 import type { GestureEffects } from "./gesture_effects";
@@ -82,6 +82,14 @@ export class EditorStore {
 
   set_thickness(thickness: number): void {
     this.update({ current_thickness: thickness });
+  }
+
+  set_notes_text(text: string): void {
+    this.update({ notes_text: text });
+  }
+
+  set_entry_notes(id: string, notes: string): void {
+    this.update({ capture_history: set_entry_notes(this.view.capture_history, id, notes) });
   }
 
   render_editor_canvas(): void {
