@@ -3,6 +3,7 @@ import { new_canvas_state } from "./canvas_state";
 import { add_capture, remove_capture, set_entry_notes, store_commit, store_left_entry, type CaptureEntry } from "./capture_history";
 import { make_thumbnail } from "./drawing/make_thumbnail";
 import { paint_canvas } from "./drawing/render_canvas";
+import { SnapshotState } from "./snapshot_state";
 import type { GestureEffects } from "./gesture_effects";
 import { delete_selected_mark, move, press, release, undo_annotation } from "./gestures";
 import { capture_size, release_capture, type CaptureImage } from "./decode/capture_image";
@@ -45,25 +46,20 @@ export class EditorStore {
   readonly canvas_state = new_canvas_state();
   /** Replaced by the action bar when it mounts. */
   page_actions: EditorActions = { download_png: () => undefined, send_to_assistant: () => undefined };
-  private view: EditorView = {
+  private readonly state = new SnapshotState<EditorView>({
     current_tool: "arrow",
     current_color: "#ef4444",
     current_thickness: 3,
     capture_history: [],
     active_capture_id: null,
     notes_text: "",
-  };
-  private readonly listeners = new Set<() => void>();
+  });
   private canvas: HTMLCanvasElement | null = null;
   /** Settles once the captures that came so far are decoded. */
   private intake: Promise<void> = Promise.resolve();
 
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  readonly get_view = (): EditorView => this.view;
+  readonly subscribe = this.state.subscribe;
+  readonly get_view = this.state.get;
 
   readonly attach_canvas = (canvas: HTMLCanvasElement | null): void => {
     this.canvas = canvas;
@@ -89,7 +85,7 @@ export class EditorStore {
   }
 
   set_entry_notes(id: string, notes: string): void {
-    this.update({ capture_history: set_entry_notes(this.view.capture_history, id, notes) });
+    this.update({ capture_history: set_entry_notes(this.get_view().capture_history, id, notes) });
   }
 
   render_editor_canvas(): void {
@@ -98,7 +94,7 @@ export class EditorStore {
 
   /** Stores the marks and a thumbnail of the canvas as drawn now into the active entry. */
   commit_to_history(): void {
-    const { capture_history, active_capture_id } = this.view;
+    const { capture_history, active_capture_id } = this.get_view();
     if (!this.canvas || !capture_history.some((entry) => entry.id === active_capture_id)) return;
     this.update({ capture_history: store_commit(capture_history, active_capture_id, this.canvas_state.mark_list, make_thumbnail(this.canvas)) });
   }
@@ -129,7 +125,7 @@ export class EditorStore {
           thumb: make_thumbnail(canvas),
           notes: "",
         };
-        const { capture_history, active_capture_id, notes_text } = this.view;
+        const { capture_history, active_capture_id, notes_text } = this.get_view();
         this.update({ capture_history: add_capture(capture_history, entry, active_capture_id, notes_text), active_capture_id: entry.id, notes_text: "" });
       },
       () => undefined,
@@ -150,7 +146,7 @@ export class EditorStore {
   }
 
   switch_capture(chosen: CaptureEntry): void {
-    const { capture_history, active_capture_id, notes_text } = this.view;
+    const { capture_history, active_capture_id, notes_text } = this.get_view();
     if (chosen.id === active_capture_id) return;
     const entry = capture_history.find((candidate) => candidate.id === chosen.id) ?? chosen;
     const state = this.canvas_state;
@@ -166,7 +162,7 @@ export class EditorStore {
     decode_capture(entry.dataUrl.slice(png_data_url_prefix.length)).then(
       (image) => {
         // A later switch or a new capture decoded first: this image no longer belongs on the canvas.
-        if (this.view.active_capture_id !== entry.id) {
+        if (this.get_view().active_capture_id !== entry.id) {
           release_capture(image);
           return;
         }
@@ -182,23 +178,23 @@ export class EditorStore {
    * its capture and marks on the canvas, kept nowhere until the next capture arrives.
    */
   delete_capture(id: string): void {
-    const { capture_history, active_capture_id } = this.view;
+    const { capture_history, active_capture_id } = this.get_view();
     const remaining = remove_capture(capture_history, id);
     this.update({ capture_history: remaining });
     if (id === active_capture_id && remaining.length > 0) this.switch_capture(remaining[0]);
   }
 
   on_canvas_mouse_down(p: Point): void {
-    const { current_tool, current_color, current_thickness } = this.view;
+    const { current_tool, current_color, current_thickness } = this.get_view();
     this.apply(press(this.canvas_state, p, { tool: current_tool, color: current_color, thickness: current_thickness }, ask_user));
   }
 
   on_canvas_mouse_move(p: Point): void {
-    this.apply(move(this.canvas_state, p, this.view.current_tool));
+    this.apply(move(this.canvas_state, p, this.get_view().current_tool));
   }
 
   on_canvas_mouse_up(): void {
-    this.apply(release(this.canvas_state, this.view.current_tool, ask_user));
+    this.apply(release(this.canvas_state, this.get_view().current_tool, ask_user));
   }
 
   undo_annotation(): void {
@@ -215,7 +211,6 @@ export class EditorStore {
   }
 
   private update(changes: Partial<EditorView>): void {
-    this.view = { ...this.view, ...changes };
-    for (const listener of this.listeners) listener();
+    this.state.update(changes);
   }
 }

@@ -1,4 +1,6 @@
 import { is_blank } from "../../blank_text";
+import { rejection_text, type Invoke } from "../../command_call";
+import { SnapshotState } from "../snapshot_state";
 
 /** The notes column's page-wide state; the notes text itself belongs to the capture on the canvas. */
 export interface NotesPanel {
@@ -19,7 +21,6 @@ export interface NotesHost {
   set_entry_notes(id: string, notes: string): void;
 }
 
-export type Invoke = (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
 export type Later = (ms: number, run: () => void) => void;
 
 export const summarized_status = "✓ Summarized";
@@ -27,19 +28,21 @@ export const no_notes_status = "Type some notes first, then summarize.";
 export const connecting_status = "Connecting…";
 const summarized_shown_ms = 2000;
 
-function rejection_text(reason: unknown): string {
-  return typeof reason === "string" ? reason : String(reason);
-}
-
 /**
  * The summary and connector actions of the notes column. Every summary start and every
  * "Clear" raises a counter; only the run holding the newest number applies its outcome, and
  * a reply for a capture that is no longer on the canvas goes into that capture's notes.
  */
 export class SummaryFlow {
-  private panel: NotesPanel = { summarizing: false, summary_status: null, show_retry: false, key_panel_open: false, key_input: "", connector_status: null };
+  private readonly panel = new SnapshotState<NotesPanel>({
+    summarizing: false,
+    summary_status: null,
+    show_retry: false,
+    key_panel_open: false,
+    key_input: "",
+    connector_status: null,
+  });
   private summary_request_counter = 0;
-  private readonly listeners = new Set<() => void>();
 
   constructor(
     private readonly host: NotesHost,
@@ -47,12 +50,8 @@ export class SummaryFlow {
     private readonly later: Later = (ms, run) => void setTimeout(run, ms),
   ) {}
 
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  readonly get_panel = (): NotesPanel => this.panel;
+  readonly subscribe = this.panel.subscribe;
+  readonly get_panel = this.panel.get;
 
   set_key_input(text: string): void {
     this.update({ key_input: text });
@@ -76,7 +75,7 @@ export class SummaryFlow {
   }
 
   async save_key_and_summarize(): Promise<void> {
-    const key = this.panel.key_input.trim();
+    const key = this.panel.get().key_input.trim();
     if (!key) return;
     try {
       await this.invoke("set_api_key", { key });
@@ -116,7 +115,7 @@ export class SummaryFlow {
     this.host.set_notes_text(summary);
     this.update({ summary_status: summarized_status, show_retry: false, summarizing: false });
     this.later(summarized_shown_ms, () => {
-      if (run === this.summary_request_counter && this.panel.summary_status === summarized_status) this.update({ summary_status: null });
+      if (run === this.summary_request_counter && this.panel.get().summary_status === summarized_status) this.update({ summary_status: null });
     });
   }
 
@@ -138,7 +137,6 @@ export class SummaryFlow {
   }
 
   private update(changes: Partial<NotesPanel>): void {
-    this.panel = { ...this.panel, ...changes };
-    for (const listener of this.listeners) listener();
+    this.panel.update(changes);
   }
 }

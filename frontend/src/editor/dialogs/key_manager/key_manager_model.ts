@@ -1,4 +1,6 @@
 import { is_blank } from "../../../blank_text";
+import { rejection_text, type Invoke } from "../../../command_call";
+import { SnapshotState } from "../../snapshot_state";
 
 /** What the page sees of one stored key; the secret itself never reaches the page. */
 export interface KeyView {
@@ -18,8 +20,6 @@ export interface KeyManagerState {
   error_text: string | null;
 }
 
-export type Invoke = (cmd: string, args?: Record<string, unknown>) => Promise<unknown>;
-
 export const initial_key_manager_state: KeyManagerState = {
   key_rows: [],
   new_key_label: "",
@@ -33,30 +33,21 @@ export function can_add_key(state: KeyManagerState): boolean {
   return !state.busy && !is_blank(state.new_key_text);
 }
 
-function rejection_text(reason: unknown): string {
-  return typeof reason === "string" ? reason : reason instanceof Error ? reason.message : String(reason);
-}
-
 /**
  * The key manager's state and actions. One change command runs at a time, checked against
  * the state as it is now rather than as last rendered, so two clicks in one frame send one
  * command. Results that arrive after `close` (or after a later `open`) change nothing.
  */
 export class KeyManagerModel {
-  private state: KeyManagerState = initial_key_manager_state;
-  private readonly listeners = new Set<() => void>();
+  private readonly state = new SnapshotState<KeyManagerState>(initial_key_manager_state);
   private session = 0;
   private is_open = false;
   private reload_ticket = 0;
 
   constructor(private readonly invoke: Invoke) {}
 
-  readonly subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
-  };
-
-  readonly get_state = (): KeyManagerState => this.state;
+  readonly subscribe = this.state.subscribe;
+  readonly get_state = this.state.get;
 
   /** Starts a fresh dialog: empty fields, no error, and a new load of the list. */
   open(): void {
@@ -95,8 +86,8 @@ export class KeyManagerModel {
 
   /** Sends the label and the key exactly as typed; the command trims them. */
   async add_key(): Promise<void> {
-    if (!can_add_key(this.state)) return;
-    const { new_key_label, new_key_text } = this.state;
+    if (!can_add_key(this.state.get())) return;
+    const { new_key_label, new_key_text } = this.state.get();
     await this.run_change("add_api_key", { label: new_key_label, key: new_key_text }, () =>
       this.update({ new_key_label: "", new_key_text: "" }),
     );
@@ -111,7 +102,7 @@ export class KeyManagerModel {
   }
 
   private async run_change(cmd: string, args: Record<string, unknown>, on_success?: () => void): Promise<void> {
-    if (this.state.busy) return;
+    if (this.state.get().busy) return;
     const session = this.session;
     this.update({ busy: true, error_text: null });
     try {
@@ -131,7 +122,6 @@ export class KeyManagerModel {
   }
 
   private update(change: Partial<KeyManagerState>): void {
-    this.state = { ...this.state, ...change };
-    for (const listener of this.listeners) listener();
+    this.state.update(change);
   }
 }
