@@ -1,9 +1,8 @@
 // The whole capture road in the real program, timed in its pages: from the overlay page's
 // `capture_region` call to the editor page holding the decoded image on its canvas, up to
 // the first read of its pixels (the history thumbnail), so that no decoding or drawing left
-// for later goes uncounted. The
-// editor is already open, so "capture-ready" goes to it at once. Both pages read the same
-// machine clock (performance.timeOrigin + performance.now()).
+// for later goes uncounted. The editor is already open, so "capture-ready" goes to it at
+// once. Both pages read the same machine clock (performance.timeOrigin + performance.now()).
 // Run through run-road.sh: it starts the X screen and paints a realistic desktop on it.
 import { Program, start_tray_host, wait_for } from "../../tests/e2e/support/program.mjs";
 import { overlay_gone } from "../../tests/e2e/support/overlay.mjs";

@@ -1,4 +1,5 @@
 // The whole road into the editor: a capture by drag, an arrow drawn on it, and the history.
+import { execFileSync } from "node:child_process";
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { Program, wait_for } from "./support/program.mjs";
@@ -106,6 +107,43 @@ test("a screen-sized capture reaches the editor's canvas pixel for pixel, across
       }
       assert.deepEqual(wrong.slice(0, 5), [], `column ${x}`);
     });
+    editor.close();
+  } finally {
+    await program.stop();
+  }
+});
+
+test("text extraction runs in the program's own web engine and puts the text on the clipboard", async () => {
+  paint_root_stripes(3200, 1080);
+  const program = await Program.start();
+  try {
+    await program.page("/index.html");
+    await capture_by_drag(program, [55, 100], [95, 140]);
+    const editor = await program.page("#editor");
+    await sleep(1500);
+    // A capture of printed words, drawn by the page and delivered as the program delivers one.
+    await editor.evaluate(`(async () => {
+      const canvas = document.createElement("canvas");
+      canvas.width = 520; canvas.height = 120;
+      const context = canvas.getContext("2d");
+      context.fillStyle = "#fff"; context.fillRect(0, 0, 520, 120);
+      context.fillStyle = "#000"; context.font = "48px sans-serif"; context.textBaseline = "middle";
+      context.fillText("Hello World 42", 24, 60);
+      const transport = await window.__orvoTransport;
+      transport.send(JSON.stringify({ id: 700000001, cmd: "plugin:event|emit", args: { event: "capture-ready", payload: canvas.toDataURL("image/png").split(",")[1] } }));
+    })()`);
+    await wait_for("the words on the canvas", () => editor.evaluate(`document.querySelector("canvas").width === 520`));
+    const extract = await editor.evaluate(`(() => { const b = [...document.querySelectorAll("button")].find((b) => b.textContent === "Extract Text"); const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+    await mouse_click(editor, extract);
+    const clipboard = () => {
+      try {
+        return execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", timeout: 5000 }).trim();
+      } catch {
+        return "";
+      }
+    };
+    const text = await wait_for("the recognised text on the clipboard", () => (clipboard() === "Hello World 42" ? clipboard() : null), 90000);
+    assert.equal(text, "Hello World 42");
     editor.close();
   } finally {
     await program.stop();
