@@ -10,10 +10,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/file_descriptor.h"
 #include "platform/paths.h"
 
 namespace orvo::capture {
 namespace {
+
+using platform::FileDescriptor;
 
 // Saves within one millisecond, or after the clock was set back, meet names taken already.
 constexpr std::uint64_t name_attempts = 1000;
@@ -21,25 +24,6 @@ constexpr std::uint64_t name_attempts = 1000;
 std::string system_error_text(const std::filesystem::path& path, int error) {
   return path.string() + ": " + std::strerror(error);
 }
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, so that an error that only closing reports (a delayed write) is seen: 0 or errno.
-  int close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 Result<FileDescriptor> open_own_folder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -68,19 +52,6 @@ Result<FileDescriptor> open_own_folder(const std::filesystem::path& folder) {
   return directory;
 }
 
-// 0 or errno.
-int write_all(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::filesystem::path captures_folder() { return platform::temp_dir() / "OrvoFramlet"; }
@@ -98,7 +69,7 @@ Result<std::filesystem::path> save_capture_file(const std::filesystem::path& fol
       return fail(system_error_text(folder / name, errno));
     }
     FileDescriptor file(fd);
-    int error = write_all(file.get(), bytes);
+    int error = platform::write_all(file.get(), bytes.data(), bytes.size());
     const int close_error = file.close();
     if (error == 0) error = close_error;
     if (error != 0) {

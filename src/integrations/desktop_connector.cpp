@@ -16,12 +16,14 @@
 #include <utility>
 
 #include "integrations/text_trim.h"
+#include "platform/file_descriptor.h"
 #include "platform/process.h"
 
 namespace orvo::integrations {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::FileDescriptor;
 
 constexpr std::string_view connected_message = "Connected. Fully quit and reopen Claude Desktop to load it.";
 constexpr std::string_view no_script_message = "Connector server not found in this build.";
@@ -71,38 +73,6 @@ std::optional<fs::path> node_on_path() {
   return fs::path(std::string(trim_white_space(*line)));
 }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // 0 or errno: closing can be the first to report a failed write.
-  int close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-// 0 or errno.
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // The permission bits of a regular file at `path` itself (a link is not followed).
 std::optional<mode_t> file_mode(const fs::path& path) {
   struct stat info {};
@@ -126,7 +96,7 @@ Status replace_file(const fs::path& target, std::string_view text, std::optional
     }
     FileDescriptor file(fd);
     int error = mode && ::fchmod(file.get(), *mode) != 0 ? errno : 0;
-    if (error == 0) error = write_all(file.get(), text);
+    if (error == 0) error = platform::write_all(file.get(), text.data(), text.size());
     if (error == 0 && ::fsync(file.get()) != 0) error = errno;
     const int close_error = file.close();
     if (error == 0) error = close_error;

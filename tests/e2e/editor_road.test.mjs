@@ -42,14 +42,24 @@ async function element_centre(editor, selector) {
   return editor.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
 }
 
-test("a capture makes one history entry and its thumbnail shows the arrow drawn on it", async () => {
-  paint_root_stripes(3200, 1080);
+// Starts the program, captures the dragged rectangle and hands over the editor showing it.
+async function with_editor_after_drag(from, to, use) {
   const program = await Program.start();
   try {
     await program.page("/index.html");
-    // Desktop 55..94 x 100..139: all of it inside one green stripe.
-    await capture_by_drag(program, [55, 100], [95, 140]);
+    await capture_by_drag(program, from, to);
     const editor = await program.page("#editor");
+    await use(editor);
+    editor.close();
+  } finally {
+    await program.stop();
+  }
+}
+
+test("a capture makes one history entry and its thumbnail shows the arrow drawn on it", async () => {
+  paint_root_stripes(3200, 1080);
+  // Desktop 55..94 x 100..139: all of it inside one green stripe.
+  await with_editor_after_drag([55, 100], [95, 140], async (editor) => {
     const size = await wait_for("the capture on the canvas", () =>
       editor.evaluate(`(() => { const c = document.querySelector("canvas"); return c.width === 40 ? [c.width, c.height] : null; })()`));
     assert.deepEqual(size, [40, 40]);
@@ -78,20 +88,13 @@ test("a capture makes one history entry and its thumbnail shows the arrow drawn 
     assert_near(corner, colour_at(55), "beside the arrow");
     const [head_before] = await thumb_pixels(editor, first, [probes[1]]);
     assert_near(head_before, colour_at(55), "the first thumbnail");
-    editor.close();
-  } finally {
-    await program.stop();
-  }
+  });
 });
 
 test("a screen-sized capture reaches the editor's canvas pixel for pixel, across its strip seams", async () => {
   // Large enough to be encoded, and decoded, in many strips; every pixel says where it is.
   paint_root_coordinates(3200, 1080);
-  const program = await Program.start();
-  try {
-    await program.page("/index.html");
-    await capture_by_drag(program, [0, 0], [3000, 1000]);
-    const editor = await program.page("#editor");
+  await with_editor_after_drag([0, 0], [3000, 1000], async (editor) => {
     await wait_for("the capture on the canvas", () =>
       editor.evaluate(`document.querySelector("canvas").width === 3000`));
     const columns = [0, 1501, 2999];
@@ -107,19 +110,12 @@ test("a screen-sized capture reaches the editor's canvas pixel for pixel, across
       }
       assert.deepEqual(wrong.slice(0, 5), [], `column ${x}`);
     });
-    editor.close();
-  } finally {
-    await program.stop();
-  }
+  });
 });
 
 test("text extraction runs in the program's own web engine and puts the text on the clipboard", async () => {
   paint_root_stripes(3200, 1080);
-  const program = await Program.start();
-  try {
-    await program.page("/index.html");
-    await capture_by_drag(program, [55, 100], [95, 140]);
-    const editor = await program.page("#editor");
+  await with_editor_after_drag([55, 100], [95, 140], async (editor) => {
     await sleep(1500);
     // A capture of printed words, drawn by the page and delivered as the program delivers one.
     await editor.evaluate(`(async () => {
@@ -144,8 +140,5 @@ test("text extraction runs in the program's own web engine and puts the text on 
     };
     const text = await wait_for("the recognised text on the clipboard", () => (clipboard() === "Hello World 42" ? clipboard() : null), 90000);
     assert.equal(text, "Hello World 42");
-    editor.close();
-  } finally {
-    await program.stop();
-  }
+  });
 });
