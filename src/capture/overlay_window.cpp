@@ -13,7 +13,7 @@ namespace {
 // The frozen screens laid out like the desktop under the window, so that the picture
 // painted beneath the see-through page lines up with what was on screen.
 QImage frozen_picture(const FrozenFrame& frame, const DesktopRect& area) {
-  QImage picture(area.width, area.height, QImage::Format_RGBA8888);
+  QImage picture(area.width, area.height, QImage::Format_ARGB32_Premultiplied);
   picture.fill(Qt::transparent);
   QPainter painter(&picture);
   if (!frame.monitors) return picture;
@@ -33,6 +33,33 @@ QImage frozen_picture(const FrozenFrame& frame, const DesktopRect& area) {
 
 }  // namespace
 
+framework::WindowOptions overlay_window_options(const DesktopRect& area) {
+  framework::WindowOptions options;
+  options.label = "overlay";
+  options.page = "index.html#overlay";
+  options.title = "";
+  options.transparent = true;
+  options.decorations = false;
+  options.always_on_top = true;
+  options.skip_taskbar = true;
+  options.resizable = false;
+  options.physical_position = framework::Position{area.left, area.top};
+  options.physical_size = framework::Size{area.width, area.height};
+  return options;
+}
+
+framework::WindowOptions current_overlay_window_options(const framework::AppHandle& app) {
+  auto service = app.state_get<CaptureService>();
+  auto screens = service ? service->screens() : fail("no screens");
+  auto monitors = screens ? (*screens)->list_monitors() : fail("no screens");
+  // The first copy of a monitor sets up shared memory and buffers, hundreds of milliseconds
+  // at 4K; made now, it is not made after the shortcut.
+  if (monitors) {
+    for (const platform::Monitor& monitor : *monitors) (void)(*screens)->capture_monitor(monitor);
+  }
+  return overlay_window_options(overlay_union(monitors ? *monitors : std::vector<platform::Monitor>{}));
+}
+
 void open_overlay(const framework::AppHandle& app) {
   if (auto open = app.get_window_by_label("overlay")) {
     (void)open->show();
@@ -47,17 +74,7 @@ void open_overlay(const framework::AppHandle& app) {
   if (frame && frame->monitors) monitors = *frame->monitors;
   const DesktopRect area = overlay_union(monitors);
 
-  framework::WindowOptions options;
-  options.label = "overlay";
-  options.page = "index.html#overlay";
-  options.title = "";
-  options.transparent = true;
-  options.decorations = false;
-  options.always_on_top = true;
-  options.skip_taskbar = true;
-  options.resizable = false;
-  options.physical_position = framework::Position{area.left, area.top};
-  options.physical_size = framework::Size{area.width, area.height};
+  const framework::WindowOptions options = overlay_window_options(area);
   auto window = app.build_webview_window(options);
   if (!window) {
     if (screens) (*screens)->thaw();
@@ -66,7 +83,7 @@ void open_overlay(const framework::AppHandle& app) {
   if (frame) (void)window->set_background(frozen_picture(*frame, area));
   if (screens) {
     FreezableScreens* frozen = *screens;
-    (void)window->on_destroyed([frozen] { frozen->thaw(); });
+    (void)window->on_closed([frozen] { frozen->thaw(); });
   }
   (void)window->set_focus();
 }

@@ -29,6 +29,11 @@ AppBuilder& AppBuilder::set_command_handler(CommandHandler handler) {
   return *this;
 }
 
+AppBuilder& AppBuilder::keep_warm_page(std::string label, WarmPageSource source) {
+  warm_pages_.emplace_back(std::move(label), std::move(source));
+  return *this;
+}
+
 AppBuilder app_builder_new() { return AppBuilder(); }
 
 QIcon icon_from(const AppIcon& icon) {
@@ -44,7 +49,7 @@ Status run_app(AppBuilder builder, AppContext context) {
   static char* argv[] = {program, nullptr};
   QApplication application(argc, argv);
   prefer_software_scene_graph_without_gpu();
-  // The loop ends when the last window is destroyed, hidden ones included (see AppCore).
+  // The loop ends when the last window has gone, hidden ones included (see AppCore).
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QString::fromStdString(context.package.name));
   QApplication::setApplicationVersion(QString::fromStdString(context.config.version));
@@ -55,17 +60,20 @@ Status run_app(AppBuilder builder, AppContext context) {
   for (auto& add : builder.states_) add(core->state());
   core->attach(core);
   core->start();
+  for (auto& [label, source] : builder.warm_pages_) core->warm_pages().keep(label, std::move(source));
 
   SetupHook hook = std::move(builder.setup_hook_);
   QTimer::singleShot(0, core.get(), [hook = std::move(hook), handle = core->handle()]() mutable {
-    if (!hook) return;
-    Status done = hook(handle);
-    hook = nullptr;
-    if (!done) {
-      std::cerr << "Failed to setup app: error encountered during setup hook: " << done.error() << std::endl;
-      std::fflush(nullptr);
-      _exit(101);
+    if (hook) {
+      Status done = hook(handle);
+      hook = nullptr;
+      if (!done) {
+        std::cerr << "Failed to setup app: error encountered during setup hook: " << done.error() << std::endl;
+        std::fflush(nullptr);
+        _exit(101);
+      }
     }
+    handle.core()->warm_pages().fill();
   });
 
   const int code = QApplication::exec();

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/app_context.h"
@@ -25,6 +27,8 @@ class AppBuilder {
   }
   AppBuilder& set_setup_hook(SetupHook hook);
   AppBuilder& set_command_handler(CommandHandler handler);
+  // Keeps a loaded page ready for the windows of this label, built once the setup hook has run.
+  AppBuilder& keep_warm_page(std::string label, WarmPageSource source);
 
  private:
   friend Status run_app(AppBuilder builder, AppContext context);
@@ -32,6 +36,7 @@ class AppBuilder {
   std::vector<std::function<void(ManagedState&)>> states_;
   SetupHook setup_hook_;
   CommandHandler command_handler_;
+  std::vector<std::pair<std::string, WarmPageSource>> warm_pages_;
 };
 
 AppBuilder app_builder_new();

@@ -82,10 +82,15 @@ QWebEngineProfile* AppCore::make_profile() {
 
 Result<WebviewWindow*> AppCore::create_window(const WindowOptions& options) {
   if (window(options.label)) return fail("a webview with label `" + options.label + "` already exists");
-  auto* created = new WebviewWindow(*this, options, profile_);
+  WebviewWindow* created = warm_pages_.adopt(options);
+  if (created) {
+    created->open_page(options);
+  } else {
+    created = new WebviewWindow(*this, options, profile_);
+    const std::string label = options.label;
+    connect(created, &QObject::destroyed, this, [this, label] { window_gone(label); });
+  }
   windows_[options.label] = created;
-  const std::string label = options.label;
-  connect(created, &QObject::destroyed, this, [this, label] { window_gone(label); });
   return created;
 }
 
@@ -95,20 +100,33 @@ WebviewWindow* AppCore::window(const std::string& label) const {
 }
 
 void AppCore::close_window(const std::string& label) {
-  auto found = windows_.find(label);
-  if (found == windows_.end() || !found->second) return;
-  WebviewWindow* closing = found->second;
+  if (auto* closing = window(label)) close_window(*closing);
+}
+
+void AppCore::close_window(WebviewWindow& closing) {
+  auto found = windows_.find(closing.label());
+  if (found == windows_.end() || found->second != &closing) return;
   windows_.erase(found);
-  closing->hide();
+  closing.hide();
+  emit closing.closed();
+  if (warm_pages_.give_back(closing)) {
+    end_loop_without_windows();
+    return;
+  }
   // Tearing a web view down holds the main thread for tens of milliseconds; deferred, it
   // comes after what the close made way for, such as a capture reaching the editor.
-  QTimer::singleShot(250, closing, [closing] { closing->close(); });
+  QTimer::singleShot(250, &closing, [&closing] { closing.deleteLater(); });
 }
 
 void AppCore::window_gone(const std::string& label) {
   auto found = windows_.find(label);
   if (found != windows_.end() && found->second.isNull()) windows_.erase(found);
-  // The loop ends by itself once the last window is gone (the hidden main window never goes).
+  end_loop_without_windows();
+}
+
+void AppCore::end_loop_without_windows() const {
+  // The loop ends by itself once the last window has gone (the hidden main window never
+  // goes); warm pages are no windows.
   if (windows_.empty()) QCoreApplication::quit();
 }
 
@@ -206,7 +224,7 @@ void AppCore::handle_framework_operation(const CommandCall& call, PageBridge& br
   if (full == "plugin:app|name") return call.reply(context_.config.product_name);
   if (full == "plugin:app|identifier") return call.reply(context_.config.identifier);
   if (full == "plugin:window|close") {
-    if (auto* window = this->window(bridge.window_label())) window->close();
+    if (auto* own = window(bridge.window_label()); own && &own->bridge() == &bridge) close_window(*own);
     return call.reply(nullptr);
   }
   for (auto& plugin : plugins_) {

@@ -14,6 +14,7 @@
 #include "framework/managed_state.h"
 #include "framework/payload_store.h"
 #include "framework/plugin.h"
+#include "framework/warm_pages.h"
 
 class QWebEngineProfile;
 class QSystemTrayIcon;
@@ -42,10 +43,16 @@ class AppCore : public QObject {
   const AppContext& context() const { return context_; }
   ManagedState& state() { return state_; }
 
+  QWebEngineProfile* profile() const { return profile_; }
+  WarmPages& warm_pages() { return warm_pages_; }
+
+  // Adopts the label's warm page when there is one, else builds a new window.
   Result<WebviewWindow*> create_window(const WindowOptions& options);
   WebviewWindow* window(const std::string& label) const;
-  // The window leaves the screen and every look-up at once; it is destroyed a moment later.
+  // The window leaves the screen and every look-up at once; then its page is kept warm, or
+  // the window is destroyed a moment later.
   void close_window(const std::string& label);
+  void close_window(WebviewWindow& closing);
 
   void emit_event(const std::string& name, const Json& payload);
   void handle_page_message(PageBridge& bridge, const std::string& text);
@@ -58,6 +65,7 @@ class AppCore : public QObject {
   void handle_framework_operation(const CommandCall& call, PageBridge& bridge);
   void send_to_page(QPointer<PageBridge> bridge, Json message, const Json& value, const char* value_key);
   void window_gone(const std::string& label);
+  void end_loop_without_windows() const;
   QWebEngineProfile* make_profile();
 
   AppContext context_;
@@ -68,6 +76,7 @@ class AppCore : public QObject {
   std::weak_ptr<AppCore> self_;
   QWebEngineProfile* profile_ = nullptr;
   std::map<std::string, QPointer<WebviewWindow>> windows_;
+  WarmPages warm_pages_{*this};
   std::vector<QSystemTrayIcon*> tray_icons_;
   int next_subscription_ = 1;
 };

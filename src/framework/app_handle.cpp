@@ -92,8 +92,10 @@ Status WindowHandle::close() const {
   return on_window([this](WebviewWindow&) { app_.core()->close_window(label_); });
 }
 
-Status WindowHandle::on_destroyed(std::function<void()> done) const {
-  return on_window([&](WebviewWindow& window) { QObject::connect(&window, &QObject::destroyed, std::move(done)); });
+Status WindowHandle::on_closed(std::function<void()> done) const {
+  return on_window([&](WebviewWindow& window) {
+    QObject::connect(&window, &WebviewWindow::closed, &window, std::move(done), Qt::SingleShotConnection);
+  });
 }
 
 Status WindowHandle::set_background(const QImage& image) const {

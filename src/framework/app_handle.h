@@ -64,8 +64,9 @@ class WindowHandle {
   Status emit_event(const std::string& name, const Json& payload) const { return app_.emit_event(name, payload); }
   // A picture painted beneath a transparent page (the overlay's frozen screens).
   Status set_background(const QImage& image) const;
-  // Runs on the main thread once the window has been destroyed, however it was closed.
-  Status on_destroyed(std::function<void()> done) const;
+  // Runs on the main thread once the window has closed, however it was closed (its page may
+  // then be kept warm for a later window of its label).
+  Status on_closed(std::function<void()> done) const;
 
  private:
   Status on_window(const std::function<void(class WebviewWindow&)>& work) const;

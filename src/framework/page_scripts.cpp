@@ -72,6 +72,26 @@ std::vector<std::string> framework_page_scripts() {
   };
 }
 
+std::string window_opening_script(int opening, bool open) {
+  return "window.__orvoWindowOpening = " + std::to_string(opening) + "; window.__orvoWindowOpen = " +
+         (open ? "true" : "false") + "; window.dispatchEvent(new Event(\"orvo-window-opening\"));";
+}
+
+std::string frame_drawn_probe_script() {
+  return R"js((function () {
+  // The engine's first empty document is complete at once; only the page's own counts.
+  if (document.readyState !== "complete" || location.protocol === "about:") return false;
+  if (window.__orvoFrameDrawn === undefined) {
+    window.__orvoFrameDrawn = false;
+    requestAnimationFrame(function () { requestAnimationFrame(function () { window.__orvoFrameDrawn = true; }); });
+    return false;
+  }
+  if (!window.__orvoFrameDrawn) return false;
+  delete window.__orvoFrameDrawn;
+  return true;
+})())js";
+}
+
 std::string open_clicked_links_script() {
   return R"js((function () {
   document.addEventListener("click", function (event) {

@@ -12,6 +12,16 @@ std::string bridge_bootstrap_script();
 // The framework's global page interface and the entries of its three plug-ins, in that order.
 std::vector<std::string> framework_page_scripts();
 
+// Tells a warm page which opening of its window it serves (1, 2, ...: the next one while the
+// window is closed) and whether the window is open now (window.__orvoWindowOpening and
+// window.__orvoWindowOpen, announced by the event "orvo-window-opening"). A page whose window
+// opened with it is never told.
+std::string window_opening_script(int opening, bool open);
+
+// True once the page has drawn a frame since the probe was first asked (two animation frames,
+// so that the first has reached the screen); then asks anew.
+std::string frame_drawn_probe_script();
+
 // The link opener's script: clicked links meant for a new window leave through the opener.
 std::string open_clicked_links_script();
 

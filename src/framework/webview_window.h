@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "framework/window_options.h"
@@ -9,34 +10,65 @@
 class QWebEngineView;
 class QWebEngineProfile;
 class QWebChannel;
+class QTimer;
 
 namespace orvo::framework {
 
 class AppCore;
 class PageBridge;
 
+// How a window's page starts: in a window that is open at once, or kept warm, loaded ahead
+// of a window that opens later.
+enum class PageStart { open, kept_warm };
+
 // A native window showing one page of ours in its own web view, with its own bridge.
 class WebviewWindow : public QWidget {
   Q_OBJECT
  public:
-  WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile);
+  WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile,
+                PageStart start = PageStart::open);
 
   const std::string& label() const { return label_; }
+  const WindowOptions& options() const { return options_; }
   PageBridge& bridge() { return *bridge_; }
   QWebEngineView& view() { return *view_; }
   void set_background(const QImage& image);
   void focus_window();
 
+  // A warm page becomes the window these options describe: placed, titled, told that its
+  // window opened (so it starts afresh), then shown and focused as the options say.
+  void open_page(const WindowOptions& options);
+  // The window leaves the screen and its page is told that it closed; the page stays loaded.
+  void close_page();
+  // Shows the page without putting it on screen until it has drawn a frame, then hides it
+  // again and calls done: a view's first frame is its slowest.
+  void paint_unseen(std::function<void()> done);
+
+ signals:
+  // The window left the screen and every look-up, whether it is then destroyed or kept warm.
+  void closed();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
+  void apply_geometry(const WindowOptions& options);
+  void tell_page_opening(bool open);
+  void end_paint_unseen();
+
+  AppCore& core_;
   std::string label_;
+  WindowOptions options_;
   QWebEngineView* view_;
   QWebChannel* channel_;
   PageBridge* bridge_;
   QImage background_;
+  // The opening the page serves: the one open now, or the next one while closed.
+  int opening_ = 1;
+  QTimer* paint_poll_ = nullptr;
+  std::function<void()> painted_;
 };
 
 }  // namespace orvo::framework

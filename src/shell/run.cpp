@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "capture/capture_service.h"
+#include "capture/editor_delivery.h"
+#include "capture/overlay_window.h"
 #include "context/build_context.h"
 #include "framework/app_builder.h"
 #include "framework/plugins/clipboard_plugin.h"
@@ -46,6 +48,9 @@ void run() {
   builder.manage_state(std::make_shared<capture::CaptureService>());
   builder.set_setup_hook([state, actions](const framework::AppHandle& app) { return setup_app(app, state, actions); });
   builder.set_command_handler(dispatch_command);
+  // The two windows a user waits for: the overlay after the shortcut, the editor after a drag.
+  builder.keep_warm_page("overlay", capture::current_overlay_window_options);
+  builder.keep_warm_page("editor", [](const framework::AppHandle&) { return capture::editor_window_options(); });
 
   auto thread = framework::spawn_named_thread<framework::AppContext>(
       "app-context", context_thread_stack,

@@ -1,0 +1,72 @@
+#include "framework/warm_pages.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "framework/app_core.h"
+#include "framework/webview_window.h"
+
+namespace orvo::framework {
+
+namespace {
+
+// Drawn again after a closing, once the road it made way for (a capture reaching the
+// editor) has passed: the view then shows no frame of its last opening when it next opens.
+constexpr int redraw_after_close_ms = 1500;
+
+// What cannot be changed on a built window: a warm page of other settings is not adopted.
+bool same_kind(const WindowOptions& a, const WindowOptions& b) {
+  return a.page == b.page && a.decorations == b.decorations && a.always_on_top == b.always_on_top &&
+         a.skip_taskbar == b.skip_taskbar && a.transparent == b.transparent;
+}
+
+}  // namespace
+
+WarmPages::Kind* WarmPages::find(const std::string& label) {
+  auto found = std::ranges::find(kinds_, label, &Kind::label);
+  return found == kinds_.end() ? nullptr : &*found;
+}
+
+void WarmPages::fill() {
+  for (Kind& kind : kinds_) {
+    if (kind.page || kind.open) continue;
+    WindowOptions options = kind.source(core_.handle());
+    options.label = kind.label;
+    options.visible = false;
+    kind.page = new WebviewWindow(core_, options, core_.profile(), PageStart::kept_warm);
+    kind.page->paint_unseen([this] { fill(); });
+    return;
+  }
+}
+
+WebviewWindow* WarmPages::adopt(const WindowOptions& options) {
+  Kind* kind = find(options.label);
+  if (!kind) return nullptr;
+  kind->open = true;
+  WebviewWindow* page = std::exchange(kind->page, nullptr);
+  if (!page) return nullptr;
+  if (same_kind(page->options(), options)) return page;
+  page->deleteLater();
+  return nullptr;
+}
+
+bool WarmPages::give_back(WebviewWindow& window) {
+  Kind* kind = find(window.label());
+  if (!kind || kind->page) return false;
+  kind->open = false;
+  kind->page = &window;
+  window.close_page();
+  draw_when_idle(window);
+  return true;
+}
+
+void WarmPages::draw_when_idle(WebviewWindow& page) {
+  QPointer<WebviewWindow> kept(&page);
+  QTimer::singleShot(redraw_after_close_ms, &page, [this, kept] {
+    Kind* kind = find(kept->label());
+    if (kind && kind->page == kept) kept->paint_unseen({});
+  });
+}
+
+}  // namespace orvo::framework
