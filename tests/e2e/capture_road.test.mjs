@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 import { Program, wait_for, xdotool } from "./support/program.mjs";
 import { colour_at, paint_root_stripes } from "./support/screen_pattern.mjs";
 import { capture_pixels } from "./support/capture_image.mjs";
+import { overlay_gone } from "./support/overlay.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -22,11 +23,11 @@ test("Ctrl+Shift+P, a drag, and the editor holds what was under the veil", async
     // A second press while it is open makes no second overlay.
     xdotool("key", "ctrl+shift+p");
     await sleep(300);
-    assert.equal((await program.targets()).filter((t) => t.url.endsWith("#overlay")).length, 1);
+    assert.equal((await program.open_targets("#overlay")).length, 1);
 
     drag([105, 100], [305, 250]);
     const editor = await program.page("#editor");
-    await wait_for("the overlay to close", async () => !(await program.targets()).some((t) => t.url.endsWith("#overlay")));
+    await overlay_gone(program);
     const { width, height, pixels } = await capture_pixels(editor, [[0, 0], [44, 10], [45, 10], [199, 149]]);
     assert.deepEqual([width, height], [200, 150]);
     // Desktop x 105, 149, 150, 304: the stripes as painted, fully opaque, no veil over them.
@@ -47,9 +48,9 @@ test("Escape closes the overlay and an empty region keeps it open", async () => 
     const empty = await overlay.call("capture_region", { x: 3200, y: 0, w: 10, h: 10 });
     assert.deepEqual([empty.ok, empty.value], [false, "Empty region"]);
     await sleep(300);
-    assert.ok((await program.targets()).some((t) => t.url.endsWith("#overlay")), "the overlay stays open");
+    assert.equal((await program.open_targets("#overlay")).length, 1, "the overlay stays open");
     xdotool("key", "Escape");
-    await wait_for("the overlay to close", async () => !(await program.targets()).some((t) => t.url.endsWith("#overlay")));
+    await overlay_gone(program);
     assert.equal((await main.call("get_pending_capture")).value, null);
     main.close();
   } finally {

@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 import { Program, start_tray_host, wait_for, xdotool } from "./support/program.mjs";
 import { pick_tray_item } from "./support/tray.mjs";
 import { record_events } from "./support/page_events.mjs";
+import { overlay_gone } from "./support/overlay.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 let tray;
@@ -17,10 +18,6 @@ function drag(from, to) {
 async function capture_size(page) {
   const png = Buffer.from((await page.command("get_pending_capture")).value, "base64");
   return [png.readUInt32BE(16), png.readUInt32BE(20)];
-}
-
-async function overlay_gone(program) {
-  await wait_for("the overlay to close", async () => !(await program.targets()).some((t) => t.url.endsWith("#overlay")));
 }
 
 test("Snap to Claude: the capture is followed by auto-claude, after capture-ready", async () => {
@@ -68,7 +65,7 @@ test("Repeat Last Capture opens the overlay first, then repeats the rectangle wi
 
     await pick_tray_item("repeatlast");
     await wait_for("the repeated capture", async () => (await events.list()).length === 1, 5000);
-    assert.ok(!(await program.targets()).some((t) => t.url.endsWith("#overlay")), "no overlay for a repeat");
+    assert.equal((await program.open_targets("#overlay")).length, 0, "no overlay for a repeat");
     assert.deepEqual(await capture_size(editor), [120, 80]);
     editor.close();
   } finally {

@@ -52,3 +52,67 @@ describe("PageRouter", () => {
     expect(await shown_page(page)).toBe(shown);
   });
 });
+
+/** Tells the page what the native side tells a kept page: which opening it serves, and whether it is open. */
+function tell_opening(page: Page, opening: number, open: boolean): Promise<void> {
+  return page.evaluate(
+    ([opening, open]) => {
+      window.__orvoWindowOpening = opening;
+      window.__orvoWindowOpen = open;
+      window.dispatchEvent(new Event("orvo-window-opening"));
+    },
+    [opening, open] as const,
+  );
+}
+
+async function open_kept(hash: string): Promise<Page> {
+  suite.session = await open_page(suite.browser, `${suite.dist.origin}/index.html${hash}`, {
+    commands: { get_pending_capture: () => ({ value: null }), capture_region: () => ({ value: null }) },
+    prepare: (page) =>
+      page.addInitScript(() => {
+        window.__orvoWindowOpening = 1;
+        window.__orvoWindowOpen = false;
+      }),
+  });
+  await settle(suite.session.page);
+  return suite.session.page;
+}
+
+describe("PageRouter on a page kept loaded for a window that opens later", () => {
+  it("mounts the editor only when its window opens, so it pulls the capture then, and again at each opening", async () => {
+    const page = await open_kept("#editor");
+    expect(await page.locator("#root > *").count()).toBe(0);
+    expect(suite.session!.fake.calls_of("get_pending_capture")).toHaveLength(0);
+    for (const [opening, pulls] of [[1, 1], [2, 2]]) {
+      await tell_opening(page, opening, true);
+      await settle(page);
+      expect(await shown_page(page)).toBe("editor");
+      expect(suite.session!.fake.calls_of("get_pending_capture")).toHaveLength(pulls);
+      await tell_opening(page, opening + 1, false);
+      await settle(page);
+      expect(await page.locator("#root > *").count()).toBe(0);
+    }
+  });
+
+  it("has the overlay drawn before its window opens, and forgets a selection left at a closing", async () => {
+    const page = await open_kept("#overlay");
+    expect(await shown_page(page)).toBe("overlay");
+    await tell_opening(page, 1, true);
+    await page.mouse.move(100, 100);
+    await page.mouse.down();
+    await page.mouse.move(300, 250, { steps: 4 });
+    await settle(page);
+    const inside = () =>
+      page.evaluate(() => Array.from(document.querySelector("canvas")!.getContext("2d")!.getImageData(200, 180, 1, 1).data));
+    expect(await inside()).toEqual([0, 0, 0, 0]);
+    // Closed in the middle of the drag: the next opening is a fresh, veiled overlay.
+    await tell_opening(page, 2, false);
+    await settle(page);
+    await tell_opening(page, 2, true);
+    await settle(page);
+    expect(await inside()).toEqual([0, 0, 0, 115]);
+    await page.mouse.move(320, 260);
+    await page.mouse.up();
+    expect(suite.session!.fake.calls_of("capture_region")).toHaveLength(0);
+  });
+});

@@ -3,10 +3,8 @@
 import { wait_for, xdotool } from "./program.mjs";
 import { mouse_drag } from "./cdp.mjs";
 
-const is_overlay = (target) => target.url.endsWith("#overlay");
-
 export async function overlay_gone(program) {
-  await wait_for("the overlay to close", async () => !(await program.targets()).some(is_overlay));
+  await wait_for("the overlay to close", async () => (await program.open_targets("#overlay")).length === 0);
 }
 
 export async function open_overlay(program) {

@@ -30,6 +30,20 @@ export function xdotool(...args) {
   return execFileSync("xdotool", args, { encoding: "utf8" }).trim();
 }
 
+// A warm page is told whether its window is open; any other page's window is.
+async function window_open(target) {
+  try {
+    const page = await connect_page(target.webSocketDebuggerUrl);
+    try {
+      return await page.evaluate("window.__orvoWindowOpen ?? true");
+    } finally {
+      page.close();
+    }
+  } catch {
+    return false;
+  }
+}
+
 export class Program {
   constructor(child, port) {
     this.child = child;
@@ -57,10 +71,19 @@ export class Program {
     }
   }
 
-  // The page whose address ends with the given suffix ("index.html", "#editor", "#overlay").
+  // The pages whose address ends with the suffix and whose window is open: a page the program
+  // keeps loaded while its window is closed (a warm page) is none of them.
+  async open_targets(suffix) {
+    const open = [];
+    for (const target of (await this.targets()).filter((t) => t.url.endsWith(suffix))) {
+      if (await window_open(target)) open.push(target);
+    }
+    return open;
+  }
+
+  // The page of the open window whose address ends with the suffix ("index.html", "#editor", "#overlay").
   async page(suffix, timeout_ms = 20000) {
-    const target = await wait_for(`a page ending in ${suffix}`, async () =>
-      (await this.targets()).find((t) => t.url.endsWith(suffix)), timeout_ms);
+    const target = await wait_for(`a page ending in ${suffix}`, async () => (await this.open_targets(suffix))[0], timeout_ms);
     const page = await connect_page(target.webSocketDebuggerUrl);
     await wait_for(`${suffix} to mount`, () => page.evaluate("document.title === 'Orvo Framlet'"), timeout_ms);
     return page;

@@ -33,6 +33,12 @@ export function paint_root_coordinates(width, height) {
   paint_root(width, height, coordinate_colour);
 }
 
+// Dark squares of two colours: a white frame shows on it, and so does a veil over it.
+export const dark_colours = [[40, 60, 90], [90, 50, 40]];
+export function paint_root_dark_squares(width, height, size = 100) {
+  paint_root(width, height, (x, y) => dark_colours[(Math.floor(x / size) + Math.floor(y / size)) % 2]);
+}
+
 function paint_root(width, height, colour_of) {
   const pixels = Buffer.alloc(width * height * 3);
   for (let y = 0; y < height; y++) {

@@ -1,0 +1,77 @@
+// Watches points of the screen (the root window's pixels, whoever drew them) until every
+// point is darker than it was at the start (a veil over it), and prints one JSON line:
+// whether a point ever showed near-white where the desktop was not, and the order in which
+// the points' dimmed states came (one string of 0/1 per change, a digit per point).
+// It prints "watching" on a line of its own once it has read the desktop.
+//   screen_watch X,Y [X,Y...]
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+Rgb pixel(xcb_connection_t* connection, xcb_window_t root, int x, int y) {
+  xcb_get_image_reply_t* reply = xcb_get_image_reply(
+      connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u),
+      nullptr);
+  if (reply == nullptr) std::exit(1);
+  const uint8_t* bgrx = xcb_get_image_data(reply);
+  const Rgb colour{bgrx[2], bgrx[1], bgrx[0]};
+  free(reply);
+  return colour;
+}
+
+bool dimmed(Rgb now, Rgb desktop) {
+  return now.r * 10 <= desktop.r * 8 && now.g * 10 <= desktop.g * 8 && now.b * 10 <= desktop.b * 8;
+}
+bool near_white(Rgb colour) { return colour.r >= 235 && colour.g >= 235 && colour.b >= 235; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::pair<int, int>> points;
+  for (int i = 1; i < argc; ++i) {
+    int x = 0, y = 0;
+    if (std::sscanf(argv[i], "%d,%d", &x, &y) != 2) return 2;
+    points.emplace_back(x, y);
+  }
+  if (points.empty()) return 2;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) return 1;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+
+  std::vector<Rgb> desktop;
+  for (auto [x, y] : points) desktop.push_back(pixel(connection, root, x, y));
+  std::printf("watching\n");
+  std::fflush(stdout);
+
+  // Only against a hang: the caller decides what a missing veil means.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool white = false;
+  std::vector<std::string> states;
+  for (;;) {
+    std::string state;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Rgb now = pixel(connection, root, points[i].first, points[i].second);
+      white = white || (near_white(now) && !near_white(desktop[i]));
+      state += dimmed(now, desktop[i]) ? '1' : '0';
+    }
+    if (states.empty() || states.back() != state) states.push_back(state);
+    if (state.find('0') == std::string::npos || std::chrono::steady_clock::now() > give_up) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::printf("{\"white\":%s,\"states\":[", white ? "true" : "false");
+  for (size_t i = 0; i < states.size(); ++i) std::printf("%s\"%s\"", i ? "," : "", states[i].c_str());
+  std::printf("]}\n");
+  xcb_disconnect(connection);
+  return 0;
+}

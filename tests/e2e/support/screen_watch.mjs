@@ -1,0 +1,18 @@
+// Watches points of the screen while something is done, until a veil covers them all: see
+// screen_watch.cpp. Resolves with { white, states }.
+import { spawn } from "node:child_process";
+
+export async function watch_until_veiled(points, action) {
+  const child = spawn(process.env.ORVO_SCREEN_WATCH, points.map(([x, y]) => `${x},${y}`), { stdio: ["ignore", "pipe", "inherit"] });
+  let output = "";
+  const done = new Promise((resolve) => child.on("exit", resolve));
+  await new Promise((resolve) => {
+    child.stdout.on("data", (chunk) => {
+      output += chunk;
+      if (output.startsWith("watching\n")) resolve();
+    });
+  });
+  action();
+  await done;
+  return JSON.parse(output.slice("watching\n".length));
+}
