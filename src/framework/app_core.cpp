@@ -107,12 +107,12 @@ void AppCore::close_window(WebviewWindow& closing) {
   auto found = windows_.find(closing.label());
   if (found == windows_.end() || found->second != &closing) return;
   windows_.erase(found);
-  closing.hide();
   emit closing.closed();
   if (warm_pages_.give_back(closing)) {
     end_loop_without_windows();
     return;
   }
+  closing.hide();
   // Tearing a web view down holds the main thread for tens of milliseconds; deferred, it
   // comes after what the close made way for, such as a capture reaching the editor.
   QTimer::singleShot(250, &closing, [&closing] { closing.deleteLater(); });
@@ -124,10 +124,12 @@ void AppCore::window_gone(const std::string& label) {
   end_loop_without_windows();
 }
 
-void AppCore::end_loop_without_windows() const {
+void AppCore::end_loop_without_windows() {
   // The loop ends by itself once the last window has gone (the hidden main window never
   // goes); warm pages are no windows.
-  if (windows_.empty()) QCoreApplication::quit();
+  if (!windows_.empty()) return;
+  warm_pages_.hide_all();
+  QCoreApplication::quit();
 }
 
 void AppCore::keep_tray_icon(QSystemTrayIcon* icon) {

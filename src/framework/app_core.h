@@ -65,7 +65,7 @@ class AppCore : public QObject {
   void handle_framework_operation(const CommandCall& call, PageBridge& bridge);
   void send_to_page(QPointer<PageBridge> bridge, Json message, const Json& value, const char* value_key);
   void window_gone(const std::string& label);
-  void end_loop_without_windows() const;
+  void end_loop_without_windows();
   QWebEngineProfile* make_profile();
 
   AppContext context_;

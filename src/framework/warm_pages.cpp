@@ -1,6 +1,5 @@
 #include "framework/warm_pages.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -10,10 +9,6 @@
 namespace orvo::framework {
 
 namespace {
-
-// Drawn again after a closing, once the road it made way for (a capture reaching the
-// editor) has passed: the view then shows no frame of its last opening when it next opens.
-constexpr int redraw_after_close_ms = 1500;
 
 // What cannot be changed on a built window: a warm page of other settings is not adopted.
 bool same_kind(const WindowOptions& a, const WindowOptions& b) {
@@ -57,16 +52,13 @@ bool WarmPages::give_back(WebviewWindow& window) {
   kind->open = false;
   kind->page = &window;
   window.close_page();
-  draw_when_idle(window);
   return true;
 }
 
-void WarmPages::draw_when_idle(WebviewWindow& page) {
-  QPointer<WebviewWindow> kept(&page);
-  QTimer::singleShot(redraw_after_close_ms, &page, [this, kept] {
-    Kind* kind = find(kept->label());
-    if (kind && kind->page == kept) kept->paint_unseen({});
-  });
+void WarmPages::hide_all() {
+  for (Kind& kind : kinds_) {
+    if (kind.page) kind.page->leave_screen_now();
+  }
 }
 
 }  // namespace orvo::framework

@@ -33,6 +33,8 @@ class WarmPages {
   WebviewWindow* adopt(const WindowOptions& options);
   // A closed window of a kept kind becomes its kind's warm page again; false for any other.
   bool give_back(WebviewWindow& window);
+  // Every warm page off the screen at once, whatever it was drawing: the loop is ending.
+  void hide_all();
 
  private:
   struct Kind {
@@ -43,7 +45,6 @@ class WarmPages {
     bool open = false;
   };
   Kind* find(const std::string& label);
-  void draw_when_idle(WebviewWindow& page);
 
   AppCore& core_;
   // In the order they were kept, which is the order they are built in.

@@ -48,8 +48,11 @@ QRect logical_rect_for_physical(Position position, Size size) {
 }  // namespace
 
 // Long enough for a renderer that starts on a busy machine; it only ends the wait.
-constexpr int paint_unseen_bound_ms = 20000;
-constexpr int paint_unseen_poll_ms = 16;
+constexpr int frame_wait_bound_ms = 20000;
+constexpr int frame_poll_ms = 16;
+// The page's frame reaches the window some frames after the page drew it.
+constexpr int frame_settle_ms = 250;
+constexpr int off_screen_gap = 100;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
     : QWidget(nullptr), core_(core), label_(options.label), options_(options) {
@@ -122,7 +125,8 @@ void WebviewWindow::tell_page_opening(bool open) {
 }
 
 void WebviewWindow::open_page(const WindowOptions& options) {
-  end_paint_unseen();
+  // A closing still on screen stays on screen for this opening.
+  cancel_frame_watch();
   const QRect warm_geometry = geometry();
   options_ = options;
   setWindowTitle(QString::fromStdString(options.title));
@@ -137,39 +141,77 @@ void WebviewWindow::open_page(const WindowOptions& options) {
 }
 
 void WebviewWindow::close_page() {
-  end_paint_unseen();
-  hide();
-  background_ = QImage();
+  cancel_frame_watch();
   // The page unsubscribes as it unmounts; nothing it left behind reaches its next opening.
   bridge_->clear_subscriptions();
   ++opening_;
   tell_page_opening(false);
+  if (!isVisible()) {
+    background_ = QImage();
+    return;
+  }
+  // A web view shows its last frame again when it is next shown, until it draws anew. So
+  // the window leaves the screen at once but stays mapped beyond the desktop's left edge
+  // until the page has drawn itself closed and that frame is the one kept; then it hides.
+  const QPoint place = pos();
+  move(QGuiApplication::primaryScreen()->virtualGeometry().left() - width() - off_screen_gap, place.y());
+  when_frame_drawn(
+      [this, place] {
+        hide();
+        move(place);
+        background_ = QImage();
+      },
+      {});
 }
 
 void WebviewWindow::paint_unseen(std::function<void()> done) {
-  end_paint_unseen();
-  painted_ = std::move(done);
+  cancel_frame_watch();
   // Shown to the web engine, which then draws, but never mapped on the display.
   setAttribute(Qt::WA_DontShowOnScreen, true);
   show();
-  paint_poll_ = new QTimer(this);
-  paint_poll_->setInterval(paint_unseen_poll_ms);
-  auto waited = std::make_shared<int>(0);
-  connect(paint_poll_, &QTimer::timeout, this, [this, poll = paint_poll_, waited] {
-    if ((*waited += paint_unseen_poll_ms) > paint_unseen_bound_ms) return end_paint_unseen();
-    view_->page()->runJavaScript(QString::fromStdString(frame_drawn_probe_script()), [this, poll](const QVariant& drawn) {
-      if (drawn.toBool() && paint_poll_ == poll) end_paint_unseen();
-    });
-  });
-  paint_poll_->start();
+  auto leave = [this, done = std::move(done)] {
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    if (done) done();
+  };
+  when_frame_drawn(leave, leave);
 }
 
-void WebviewWindow::end_paint_unseen() {
-  if (!paint_poll_) return;
-  delete std::exchange(paint_poll_, nullptr);
+void WebviewWindow::when_frame_drawn(std::function<void()> drawn, std::function<void()> cancelled) {
+  frame_drawn_ = std::move(drawn);
+  frame_watch_cancelled_ = std::move(cancelled);
+  frame_poll_ = new QTimer(this);
+  frame_poll_->setInterval(frame_poll_ms);
+  auto finish = [this, poll = frame_poll_] {
+    if (frame_poll_ != poll) return;
+    delete std::exchange(frame_poll_, nullptr);
+    frame_watch_cancelled_ = nullptr;
+    if (auto drawn = std::exchange(frame_drawn_, nullptr)) drawn();
+  };
+  // Milliseconds waited, and when the page had drawn (-1: not yet).
+  auto waited = std::make_shared<std::pair<int, int>>(0, -1);
+  connect(frame_poll_, &QTimer::timeout, this, [this, waited, finish] {
+    auto& [now, drawn_at] = *waited;
+    now += frame_poll_ms;
+    if (now > frame_wait_bound_ms || (drawn_at >= 0 && now - drawn_at >= frame_settle_ms)) return finish();
+    if (drawn_at >= 0) return;
+    view_->page()->runJavaScript(QString::fromStdString(frame_drawn_probe_script()), [waited](const QVariant& drawn) {
+      if (drawn.toBool() && waited->second < 0) waited->second = waited->first;
+    });
+  });
+  frame_poll_->start();
+}
+
+void WebviewWindow::leave_screen_now() {
+  cancel_frame_watch();
   hide();
-  setAttribute(Qt::WA_DontShowOnScreen, false);
-  if (auto done = std::exchange(painted_, nullptr)) done();
+}
+
+void WebviewWindow::cancel_frame_watch() {
+  if (!frame_poll_) return;
+  delete std::exchange(frame_poll_, nullptr);
+  frame_drawn_ = nullptr;
+  if (auto cancelled = std::exchange(frame_watch_cancelled_, nullptr)) cancelled();
 }
 
 void WebviewWindow::closeEvent(QCloseEvent* event) {

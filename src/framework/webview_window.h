@@ -38,11 +38,14 @@ class WebviewWindow : public QWidget {
   // A warm page becomes the window these options describe: placed, titled, told that its
   // window opened (so it starts afresh), then shown and focused as the options say.
   void open_page(const WindowOptions& options);
-  // The window leaves the screen and its page is told that it closed; the page stays loaded.
+  // The page is told that its window closed and stays loaded; the window leaves the screen
+  // once the page has drawn that.
   void close_page();
   // Shows the page without putting it on screen until it has drawn a frame, then hides it
   // again and calls done: a view's first frame is its slowest.
   void paint_unseen(std::function<void()> done);
+  // Ends whatever the window was waiting for and hides it.
+  void leave_screen_now();
 
  signals:
   // The window left the screen and every look-up, whether it is then destroyed or kept warm.
@@ -56,7 +59,10 @@ class WebviewWindow : public QWidget {
  private:
   void apply_geometry(const WindowOptions& options);
   void tell_page_opening(bool open);
-  void end_paint_unseen();
+  // Runs `drawn` once the page has drawn a frame after now and that frame has had time to
+  // reach the window, or `cancelled` when another watch, an opening or a closing comes first.
+  void when_frame_drawn(std::function<void()> drawn, std::function<void()> cancelled);
+  void cancel_frame_watch();
 
   AppCore& core_;
   std::string label_;
@@ -67,8 +73,9 @@ class WebviewWindow : public QWidget {
   QImage background_;
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;
-  QTimer* paint_poll_ = nullptr;
-  std::function<void()> painted_;
+  QTimer* frame_poll_ = nullptr;
+  std::function<void()> frame_drawn_;
+  std::function<void()> frame_watch_cancelled_;
 };
 
 }  // namespace orvo::framework

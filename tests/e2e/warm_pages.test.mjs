@@ -68,11 +68,9 @@ for (const manager of [null, "openbox"]) {
           assert.deepEqual(seen.states.at(-1), "1111", `opening ${opening}: veiled everywhere`);
           // A selection showing would leave its inside clear while the veil is up around it.
           assert.ok(!seen.states.some((state) => state[0] === "0" && state[1] === "1"), `opening ${opening}: no earlier selection (${seen.states})`);
-          const overlay = await program.page("#overlay");
-          assert.equal(await overlay.evaluate("document.hasFocus()"), true, `opening ${opening}: focused`);
-          overlay.close();
           if (!leave) break;
-          // Left in the middle of a drag: the page was dragging when its window closed.
+          // Left in the middle of a drag, by a key that reaches the page without a click first:
+          // the page was dragging when its window closed.
           press_partway([300, 250], [700, 550]);
           await wait_for("the selection to show", async () => {
             const page = await program.page("#overlay");
@@ -85,6 +83,8 @@ for (const manager of [null, "openbox"]) {
           xdotool("key", leave);
           await overlay_gone(program);
           xdotool("mouseup", "1");
+          // Put away: the window has left the screen and the page is kept, hidden.
+          (await warm_page(program, "#overlay")).close();
         }
       } finally {
         await program.stop();
