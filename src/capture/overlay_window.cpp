@@ -60,13 +60,15 @@ void open_overlay(const framework::AppHandle& app) {
   options.physical_size = framework::Size{area.width, area.height};
   auto window = app.build_webview_window(options);
   if (!window) {
-    if (screens) (*screens)->thaw();
+    if (screens) (*screens)->thaw(frame);
     return;
   }
   if (frame) (void)window->set_background(frozen_picture(*frame, area));
   if (screens) {
+    // This opening's own frame: its teardown may come after the next opening froze anew.
     FreezableScreens* frozen = *screens;
-    (void)window->on_destroyed([frozen] { frozen->thaw(); });
+    std::weak_ptr<const FrozenFrame> own = frame;
+    (void)window->on_destroyed([frozen, own] { frozen->thaw(own.lock()); });
   }
   (void)window->set_focus();
 }
