@@ -56,6 +56,7 @@ void open_overlay(const framework::AppHandle& app) {
   options.always_on_top = true;
   options.skip_taskbar = true;
   options.resizable = false;
+  options.bypass_window_manager = true;
   options.physical_position = framework::Position{area.left, area.top};
   options.physical_size = framework::Size{area.width, area.height};
   auto window = app.build_webview_window(options);
@@ -70,6 +71,9 @@ void open_overlay(const framework::AppHandle& app) {
     std::weak_ptr<const FrozenFrame> own = frame;
     (void)window->on_destroyed([frozen, own] { frozen->thaw(own.lock()); });
   }
+  // Placed again once it is on screen, each request on its own.
+  (void)window->set_position(framework::Position{area.left, area.top});
+  (void)window->set_size(framework::Size{area.width, area.height});
   (void)window->set_focus();
 }
 
