@@ -108,11 +108,16 @@ test("the overlay covers the monitor union, above all, out of the task list, wit
   await overlay_gone(program);
 });
 
-test("a drag on either monitor captures the desktop under it, and the editor has the keyboard", async () => {
+test("a drag on either monitor captures the desktop under it; the editor, then the overlay, has the keyboard", async () => {
   await capture_by_drag([300, 300], [800, 600]);
   await assert_captured([300, 300], [800, 600]);
   const editor = await editor_window();
   await wait_for("the editor focused", () => focused_window() === editor.id, 10000);
+  // From the focused editor, the overlay takes the keyboard (Escape reaches it).
+  const overlay = await open_overlay();
+  await wait_for("the overlay focused", () => focused_window() === overlay.id, 10000);
+  xdotool("key", "Escape");
+  await overlay_gone(program);
   // Out of the way of the next captures, which are compared with the desktop beneath.
   xdotool("windowmove", String(editor.id), "0", "0");
 
