@@ -37,6 +37,7 @@ async function open_snap(folder: string, name: string): Promise<{ handle: FileHa
   if (!is_snap_name(name)) refuse_name(name);
   const path = join(folder, name);
   const not_a_file = () => new Refusal(`${name} is not a regular file saved by Orvo Framlet; it is not read.`);
+  const a_link = () => new Refusal(`${name} is a symbolic link, not a saved snap; it is not followed.`);
   let link;
   try {
     link = await lstat(path);
@@ -44,13 +45,13 @@ async function open_snap(folder: string, name: string): Promise<{ handle: FileHa
     if (error_code(error) === "ENOENT") throw new Refusal(`There is no snap named ${name}; list_snaps gives the saved ones.`);
     throw new Refusal(`${name} cannot be read: ${(error as Error).message}`);
   }
-  if (link.isSymbolicLink()) throw new Refusal(`${name} is a symbolic link, not a saved snap; it is not followed.`);
+  if (link.isSymbolicLink()) throw a_link();
   if (!link.isFile()) throw not_a_file();
   let handle;
   try {
     handle = await open(path, open_flags);
   } catch (error) {
-    if (error_code(error) === "ELOOP") throw new Refusal(`${name} is a symbolic link, not a saved snap; it is not followed.`);
+    if (error_code(error) === "ELOOP") throw a_link();
     throw new Refusal(`${name} cannot be read: ${(error as Error).message}`);
   }
   const info = await handle.stat();

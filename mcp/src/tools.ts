@@ -53,7 +53,10 @@ async function list_snaps(limit: number): Promise<CallToolResult> {
       if (!(error instanceof Refusal)) throw error;
     }
   }
-  const heading = snaps.length === 0 ? "No snaps saved yet." : `The ${snaps.length} newest of ${names.length} snaps:`;
+  const heading =
+    snaps.length === 0 ? "No snaps saved yet."
+    : snaps.length < names.length ? `The ${snaps.length} newest of ${names.length} snaps:`
+    : `${snaps.length} snaps, newest first:`;
   return {
     content: [{ type: "text", text: [heading, ...snaps.map(summary)].join("\n") }],
     structuredContent: { snaps },
