@@ -29,8 +29,8 @@ function text_result(text: string): CallToolResult {
   return { content: [{ type: "text", text }] };
 }
 
-// A refusal reaches the model as the tool's error text; anything else is a fault of the
-// connector and goes to the protocol's own error handling.
+// A refusal reaches the model as the tool's error text, worded for it; anything else is a
+// fault of the connector, left to the SDK's own handling of a failed tool.
 async function answering(work: () => Promise<CallToolResult>): Promise<CallToolResult> {
   try {
     return await work();
