@@ -106,6 +106,22 @@ qreal pixel_ratio(const QWidget& window) {
   return QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->devicePixelRatio() : 1.0;
 }
 
+// One configure request for two values (x and y, or width and height); without X11, Qt's
+// own move or resize in logical pixels.
+void configure_window(QWidget& window, uint16_t mask, int first, int second) {
+  auto x = x11();
+  if (!x) {
+    const qreal ratio = pixel_ratio(window);
+    const int logical_first = qRound(first / ratio), logical_second = qRound(second / ratio);
+    if (mask & XCB_CONFIG_WINDOW_X) window.move(logical_first, logical_second);
+    else window.resize(logical_first, logical_second);
+    return;
+  }
+  const uint32_t values[] = {uint32_t(first), uint32_t(second)};
+  xcb_configure_window(x->connection, xcb_window_t(window.winId()), mask, values);
+  xcb_flush(x->connection);
+}
+
 }  // namespace
 
 void keep_out_of_taskbar(QWidget& window) {
@@ -120,28 +136,11 @@ void keep_out_of_taskbar(QWidget& window) {
 }
 
 void move_window_to(QWidget& window, Position physical) {
-  auto x = x11();
-  if (!x) {
-    const qreal ratio = pixel_ratio(window);
-    window.move(qRound(physical.x / ratio), qRound(physical.y / ratio));
-    return;
-  }
-  const uint32_t values[] = {uint32_t(physical.x), uint32_t(physical.y)};
-  xcb_configure_window(x->connection, xcb_window_t(window.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-  xcb_flush(x->connection);
+  configure_window(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, physical.x, physical.y);
 }
 
 void resize_window_to(QWidget& window, Size physical) {
-  auto x = x11();
-  if (!x) {
-    const qreal ratio = pixel_ratio(window);
-    window.resize(qRound(physical.width / ratio), qRound(physical.height / ratio));
-    return;
-  }
-  const uint32_t values[] = {uint32_t(physical.width), uint32_t(physical.height)};
-  xcb_configure_window(x->connection, xcb_window_t(window.winId()),
-                       XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-  xcb_flush(x->connection);
+  configure_window(window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, physical.width, physical.height);
 }
 
 void restore_window(QWidget& window) {
