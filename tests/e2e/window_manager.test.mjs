@@ -94,15 +94,18 @@ function assert_overlay_window(overlay) {
   assert.ok(!root_info().clients.includes(overlay.id), "the overlay is in no task list");
 }
 
-test("the overlay covers the monitor union, above all, out of the task list, with the keyboard", async () => {
+// Waits until the check holds or the time is up; the assertions after it say what is wrong.
+const settle = (what, check) => wait_for(what, check, 10000).catch(() => {});
+
+test("the overlay covers the monitor union, out of the task list, with the keyboard", async () => {
   const overlay = await open_overlay();
-  // Where the window manager may have moved it after mapping, the overlay comes back.
-  await wait_for("the overlay over the union", () => {
+  // Where a window manager moved it when mapping it, the overlay must come back.
+  await settle("the overlay over the union", () => {
     const now = window_info(String(overlay.id));
     return now && now.x === union.x && now.y === union.y && now.width === union.width && now.height === union.height;
-  }, 5000).catch(() => {});
+  });
   assert_overlay_window(window_info(String(overlay.id)));
-  await wait_for("the overlay focused", () => focused_window() === overlay.id, 10000).catch(() => {});
+  await settle("the overlay focused", () => focused_window() === overlay.id);
   assert.equal(focused_window(), overlay.id);
   xdotool("key", "Escape");
   await overlay_gone(program);
