@@ -19,13 +19,13 @@ Result<FreezableScreens*> screens_of(const framework::AppHandle& app) {
 }
 }  // namespace
 
-Status capture_region(const framework::AppHandle& app, const shell::SharedAppState& state, const shell::Region& region) {
+Status capture_region(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
   state->last_region.store(region);
   return capture_and_open_editor(app, state, region);
 }
 
-Status capture_and_open_editor(const framework::AppHandle& app, const shell::SharedAppState& state,
-                               const shell::Region& region) {
+Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state,
+                               const Region& region) {
   auto screens = screens_of(app);
   if (!screens) return fail(screens.error());
   auto text = encode_region_capture(**screens, region.x, region.y, region.w, region.h);
@@ -37,7 +37,7 @@ Status capture_and_open_editor(const framework::AppHandle& app, const shell::Sha
   return {};
 }
 
-void capture_fullscreen(framework::AppHandle app, shell::SharedAppState state) {
+void capture_fullscreen(framework::AppHandle app, SharedAppState state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   auto screens = screens_of(app);
   if (!screens) return;
@@ -47,7 +47,7 @@ void capture_fullscreen(framework::AppHandle app, shell::SharedAppState state) {
 
   auto editor = app.get_window_by_label("editor");
   // Whatever is stored now: another capture may have replaced this one in between.
-  shell::CaptureText stored = state->pending_capture.read();
+  CaptureText stored = state->pending_capture.read();
   if (!stored) stored = std::make_shared<const std::string>();
   if (!editor) {
     auto built = app.build_webview_window(editor_window_options());
