@@ -4,6 +4,8 @@
 #include <iostream>
 #include <thread>
 
+#include "framework/threads.h"
+
 #include "capture/capture_service.h"
 #include "capture/editor_delivery.h"
 #include "capture/fullscreen_capture.h"
@@ -33,8 +35,8 @@ Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppS
   if (auto delivered = deliver_to_editor(app, state, std::make_shared<const std::string>(std::move(*text))); !delivered) {
     return delivered;
   }
-  if (state->snap_to_claude.exchange(false)) std::thread(emit_auto_claude_later, app).detach();
-  return {};
+  if (!state->snap_to_claude.exchange(false)) return {};
+  return framework::spawn_detached_thread([app] { emit_auto_claude_later(app); });
 }
 
 void capture_fullscreen(framework::AppHandle app, SharedAppState state) {
@@ -55,7 +57,9 @@ void capture_fullscreen(framework::AppHandle app, SharedAppState state) {
       std::cerr << "fullscreen editor window failed: " << built.error() << std::endl;
       return;
     }
-    std::thread(emit_capture_ready_later, *built, std::move(stored)).detach();
+    auto started = framework::spawn_detached_thread(
+        [editor = *built, stored = std::move(stored)] { emit_capture_ready_later(editor, stored); });
+    if (!started) std::cerr << "fullscreen capture failed: " << started.error() << std::endl;
     return;
   }
   (void)editor->emit_event("capture-ready", Json(*stored));

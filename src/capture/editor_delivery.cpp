@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/threads.h"
+
 namespace orvo::capture {
 
 namespace {
@@ -27,8 +29,7 @@ Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& 
   if (!editor) {
     auto built = app.build_webview_window(editor_window_options());
     if (!built) return fail(built.error());
-    std::thread(emit_capture_ready_later, *built, std::move(text)).detach();
-    return {};
+    return framework::spawn_detached_thread([editor = *built, text = std::move(text)] { emit_capture_ready_later(editor, text); });
   }
   (void)editor->emit_event("capture-ready", capture_payload(text));
   (void)editor->show();
