@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,13 +21,9 @@ constexpr std::string_view no_access = "Couldn't access platform secure storage:
 class NoSecretService : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvo-no-secrets.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     // Runs outside the test session too: nothing may reach the real home.
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-      ::setenv(variable, dir_.c_str(), 1);
-    }
+    dir_ = testing::make_private_home("orvo-no-secrets");
+    ASSERT_FALSE(dir_.empty());
   }
 
   void TearDown() override {

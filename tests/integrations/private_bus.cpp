@@ -51,6 +51,18 @@ bool name_has_owner(GDBusConnection* bus, const char* name) {
 
 }  // namespace
 
+std::filesystem::path make_private_home(const char* prefix) {
+  std::string pattern = std::string("/tmp/") + prefix + ".XXXXXX";
+  if (!::mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "cannot make " << pattern;
+    return {};
+  }
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+    ::setenv(variable, pattern.c_str(), 1);
+  }
+  return pattern;
+}
+
 pid_t start_private_bus(const std::filesystem::path& dir, std::string_view extra_policy_rules) {
   const auto config = dir / "bus.conf";
   std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << dir.string()

@@ -7,6 +7,10 @@
 
 namespace orvo::testing {
 
+// A fresh folder that HOME and the XDG folders name from then on, so that nothing started
+// here reaches the real home; empty after a test failure.
+std::filesystem::path make_private_home(const char* prefix);
+
 // A real session bus daemon listening in `dir`, with an open policy and then
 // `extra_policy_rules` (later rules win); DBUS_SESSION_BUS_ADDRESS names it from then on.
 // Gives its PID, or -1 after a test failure.

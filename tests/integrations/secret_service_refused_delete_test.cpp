@@ -3,9 +3,7 @@
 #include "private_bus.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace orvo::platform {
@@ -19,12 +17,8 @@ namespace fs = std::filesystem;
 class RefusedDelete : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvo-refused-delete.XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-      ::setenv(variable, dir_.c_str(), 1);
-    }
+    dir_ = testing::make_private_home("orvo-refused-delete");
+    ASSERT_FALSE(dir_.empty());
     bus_ = testing::start_private_bus(
         dir_, R"(<deny send_interface="org.freedesktop.Secret.Item" send_member="Delete"/>)");
     ASSERT_GT(bus_, 0);
