@@ -4,12 +4,11 @@
 #include <iostream>
 #include <thread>
 
-#include "framework/threads.h"
-
 #include "capture/capture_service.h"
 #include "capture/editor_delivery.h"
 #include "capture/fullscreen_capture.h"
 #include "capture/region_capture.h"
+#include "framework/threads.h"
 
 namespace orvo::capture {
 
@@ -26,8 +25,7 @@ Status capture_region(const framework::AppHandle& app, const SharedAppState& sta
   return capture_and_open_editor(app, state, region);
 }
 
-Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state,
-                               const Region& region) {
+Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
   auto screens = screens_of(app);
   if (!screens) return fail(screens.error());
   auto text = encode_region_capture(**screens, region.x, region.y, region.w, region.h);

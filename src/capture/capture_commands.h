@@ -11,11 +11,10 @@ Status capture_region(const framework::AppHandle& app, const SharedAppState& sta
 
 // Captures the rectangle from every monitor and hands it to the editor; after a capture
 // begun from "Snap to Claude" the editor is asked 1.6 s later to pass it on.
-Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state,
-                               const Region& region);
+Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state, const Region& region);
 
 // Body of the full-screen worker: the whole first monitor to the editor. Reports nothing
-// but a failed editor window, on standard error.
+// but a failed editor window or delayed-event worker, on standard error.
 void capture_fullscreen(framework::AppHandle app, SharedAppState state);
 
 }  // namespace orvo::capture

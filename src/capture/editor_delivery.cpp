@@ -29,7 +29,8 @@ Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& 
   if (!editor) {
     auto built = app.build_webview_window(editor_window_options());
     if (!built) return fail(built.error());
-    return framework::spawn_detached_thread([editor = *built, text = std::move(text)] { emit_capture_ready_later(editor, text); });
+    return framework::spawn_detached_thread(
+        [editor = *built, text = std::move(text)] { emit_capture_ready_later(editor, text); });
   }
   (void)editor->emit_event("capture-ready", capture_payload(text));
   (void)editor->show();

@@ -10,7 +10,8 @@ framework::WindowOptions editor_window_options();
 
 // Stores the capture, closes the overlay and hands the capture to the editor: to a new
 // editor window 500 ms after building it, or at once to the open one, which is then shown
-// and focused. Fails only when the editor window cannot be built (the framework's message).
+// and focused. Fails only when the editor window cannot be built (the framework's message)
+// or the worker that sends the delayed event cannot start.
 Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& state, CaptureText text);
 
 // Worker bodies; each owns its copies.

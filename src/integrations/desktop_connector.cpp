@@ -155,9 +155,9 @@ Status check_writable(const fs::path& target) {
   return {};
 }
 
-// The file's text, or none when it does not exist.
-// Opened without blocking: a FIFO at the path would otherwise hold the main thread until
-// some writer appeared. Only a regular file of a sane size is read.
+// The file's text, or none when it does not exist. Only a regular file of a sane size is
+// read, and it is opened without blocking: a FIFO at the path would otherwise hold the main
+// thread until some writer appeared.
 Result<std::optional<std::string>> read_text_file(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -168,8 +168,11 @@ Result<std::optional<std::string>> read_text_file(const fs::path& path) {
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return fail(system_error_text(path, errno));
   if (S_ISDIR(info.st_mode)) return fail(system_error_text(path, EISDIR));
-  if (!S_ISREG(info.st_mode)) return fail(path_text(path) + ": not a regular file, so it is not read as the configuration");
-  const std::string too_large = path_text(path) + ": the file is larger than 64 MiB, so it is not read as the configuration";
+  if (!S_ISREG(info.st_mode)) {
+    return fail(path_text(path) + ": not a regular file, so it is not read as the configuration");
+  }
+  const std::string too_large =
+      path_text(path) + ": the file is larger than 64 MiB, so it is not read as the configuration";
   if (static_cast<std::uint64_t>(info.st_size) > config_size_limit) return fail(too_large);
   std::string text;
   char buffer[16384];

@@ -32,7 +32,8 @@ void on_tray_menu_event(const CaptureActions& actions, const framework::AppHandl
     actions.open_overlay(app);
   } else if (id == "full") {
     // Detached: the menu handler returns at once. AppState is not touched here.
-    auto started = framework::spawn_detached_thread([capture = actions.capture_fullscreen, app, state] { capture(app, state); });
+    auto started =
+        framework::spawn_detached_thread([capture = actions.capture_fullscreen, app, state] { capture(app, state); });
     if (!started) std::cerr << "fullscreen capture failed: " << started.error() << std::endl;
   } else if (id == "snapclaude") {
     state->snap_to_claude.store(true);

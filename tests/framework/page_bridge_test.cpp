@@ -123,8 +123,8 @@ TEST_F(Bridge, AnswersCallsWhoseMessageCannotBeReadWhole) {
   const Json broken = call(R"({"id": 25, "cmd": "echo", "args": {"a": [1, tru]}})");
   EXPECT_EQ(broken["id"], 25);
   EXPECT_EQ(broken["ok"], false);
-  EXPECT_TRUE(broken["value"].get<std::string>().starts_with("invalid args `a` for command `echo`: [json.exception.parse_error"))
-      << broken["value"];
+  const std::string reason = broken["value"].get<std::string>();
+  EXPECT_TRUE(reason.starts_with("invalid args `a` for command `echo`: [json.exception.parse_error")) << reason;
 
   EXPECT_EQ(call(R"({"id": 26, "cmd": "echo", "args": {"deep": )" + nested_arrays(254) + "}}")["ok"], true)
       << "the message object, the arguments and 254 arrays are within the bound";
@@ -146,7 +146,8 @@ TEST_F(Bridge, LoneSurrogatesReadAsTheReplacementCharacter) {
   int id = 30;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);
-    const Json answer = call(R"({"id": )" + std::to_string(++id) + R"(, "cmd": "echo_text", "args": {"text": ")" + c.sent + "\"}}");
+    const Json answer =
+        call(R"({"id": )" + std::to_string(++id) + R"(, "cmd": "echo_text", "args": {"text": ")" + c.sent + "\"}}");
     EXPECT_EQ(answer["ok"], true);
     EXPECT_EQ(answer["value"], c.read);
   }

@@ -312,7 +312,8 @@ TEST_F(DesktopConnector, ConfigLargerThanTheCapIsRefusedUnread) {
   fs::resize_file(config_file(), 64 * 1024 * 1024 + 1);
   auto reply = connect_claude_desktop(places());
   ASSERT_FALSE(reply.has_value());
-  EXPECT_EQ(reply.error(), config_file().string() + ": the file is larger than 64 MiB, so it is not read as the configuration");
+  EXPECT_EQ(reply.error(),
+            config_file().string() + ": the file is larger than 64 MiB, so it is not read as the configuration");
   EXPECT_EQ(fs::file_size(config_file()), 64u * 1024 * 1024 + 1);
   EXPECT_FALSE(fs::exists(backup_file()));
 }

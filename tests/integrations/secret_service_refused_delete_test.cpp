@@ -39,7 +39,8 @@ class RefusedDelete : public ::testing::Test {
 
 TEST_F(RefusedDelete, SaveStandsWhenTheEntryHoldsTheNewTextThoughADuplicateStays) {
   SecretServiceStore credentials;
-  const auto entry = credentials.credential_open(integrations::credential_service, integrations::key_store_account).value();
+  const auto entry =
+      credentials.credential_open(integrations::credential_service, integrations::key_store_account).value();
   ASSERT_TRUE(credentials.credential_set(entry, "first").has_value());
   // A second item under the same names, as another program's schema leaves one.
   testing::put_raw_secret(integrations::key_store_account, "duplicate");

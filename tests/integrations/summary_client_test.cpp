@@ -138,9 +138,10 @@ TEST(SummaryTransport, ProviderThatNeverAnswersEndsTheCall) {
 // Through an HTTPS proxy the proxy's own "200 Connection established" comes first; it is not
 // the provider's answer, so a TLS failure after it is a failure to send.
 TEST(SummaryTransport, ProxyAnswerIsNotTheProvidersAnswer) {
-  testing::EnvironmentVariable saved[] = {testing::EnvironmentVariable("https_proxy"), testing::EnvironmentVariable("HTTPS_PROXY"),
-                                          testing::EnvironmentVariable("all_proxy"), testing::EnvironmentVariable("ALL_PROXY"),
-                                          testing::EnvironmentVariable("no_proxy"), testing::EnvironmentVariable("NO_PROXY")};
+  using testing::EnvironmentVariable;
+  EnvironmentVariable saved[] = {EnvironmentVariable("https_proxy"), EnvironmentVariable("HTTPS_PROXY"),
+                                 EnvironmentVariable("all_proxy"),   EnvironmentVariable("ALL_PROXY"),
+                                 EnvironmentVariable("no_proxy"),    EnvironmentVariable("NO_PROXY")};
   for (const char* name : {"HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) unsetenv(name);
   // The proxy lets the tunnel open, then closes it: the TLS handshake meets its end.
   LocalHttpServer proxy("HTTP/1.1 200 Connection established\r\n\r\n");
