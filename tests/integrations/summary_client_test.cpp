@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"body_an_array", http_answer(200, "[]"), unexpected},
         AnswerCase{"empty_body", http_answer(200, ""), undecodable},
         AnswerCase{"two_json_values", http_answer(200, "{} {}"), undecodable},
+        AnswerCase{"nul_between_two_values", http_answer(200, std::string(text_answer_body(R"("ok")") + '\0' + "{}")),
+                   undecodable},
         AnswerCase{"invalid_utf8_in_text", http_answer(200, text_answer_body("\"a\xff\"")), undecodable},
         AnswerCase{"error_message_verbatim",
                    http_answer(401, R"({"type":"error","error":{"type":"authentication_error","message":"  invalid x-api-key "}})"),
