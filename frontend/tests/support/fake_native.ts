@@ -34,16 +34,18 @@ export class FakeNative {
 
   static async install(page: Page, commands: Record<string, FakeCommand> = {}): Promise<FakeNative> {
     const fake = new FakeNative(page, commands);
-    await page.exposeFunction("__orvoFakeSend", (text: string) => fake.receive(text));
-    await page.addInitScript(() => {
-      const listeners: Array<(message: string) => void> = [];
-      const w = window as unknown as Record<string, unknown>;
-      w.__orvoFakeDeliver = (message: string) => listeners.forEach((listener) => listener(message));
-      w.__orvoTransport = Promise.resolve({
-        send: (message: string) => (w.__orvoFakeSend as (m: string) => void)(message),
-        onMessage: (listener: (message: string) => void) => listeners.push(listener),
-      });
-    });
+    await Promise.all([
+      page.exposeFunction("__orvoFakeSend", (text: string) => fake.receive(text)),
+      page.addInitScript(() => {
+        const listeners: Array<(message: string) => void> = [];
+        const w = window as unknown as Record<string, unknown>;
+        w.__orvoFakeDeliver = (message: string) => listeners.forEach((listener) => listener(message));
+        w.__orvoTransport = Promise.resolve({
+          send: (message: string) => (w.__orvoFakeSend as (m: string) => void)(message),
+          onMessage: (listener: (message: string) => void) => listeners.push(listener),
+        });
+      }),
+    ]);
     return fake;
   }
 
