@@ -13,7 +13,8 @@ namespace {
 // What cannot be changed on a built window: a warm page of other settings is not adopted.
 bool same_kind(const WindowOptions& a, const WindowOptions& b) {
   return a.page == b.page && a.decorations == b.decorations && a.always_on_top == b.always_on_top &&
-         a.skip_taskbar == b.skip_taskbar && a.transparent == b.transparent;
+         a.skip_taskbar == b.skip_taskbar && a.transparent == b.transparent &&
+         a.bypass_window_manager == b.bypass_window_manager;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "framework/app_core.h"
+#include "framework/native_window.h"
 #include "framework/origin.h"
 #include "framework/page_bridge.h"
 #include "framework/page_scripts.h"
@@ -60,6 +61,7 @@ WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEn
   if (!options.decorations) flags |= Qt::FramelessWindowHint;
   if (options.always_on_top) flags |= Qt::WindowStaysOnTopHint;
   if (options.skip_taskbar) flags |= Qt::Tool;
+  if (options.bypass_window_manager) flags |= Qt::X11BypassWindowManagerHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(options.title));
   if (options.transparent) {
@@ -83,6 +85,7 @@ WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEn
   connect(page, &QWebEnginePage::loadStarted, this, [this] { bridge_->clear_subscriptions(); });
 
   apply_geometry(options);
+  if (options.skip_taskbar) keep_out_of_taskbar(*this);
   // Before the navigation starts, so that the page's first script already sees it.
   if (start == PageStart::kept_warm) tell_page_opening(false);
 
@@ -226,9 +229,10 @@ void WebviewWindow::set_background(const QImage& image) {
   update();
 }
 
+void WebviewWindow::show_window() { restore_window(*this); }
+
 void WebviewWindow::focus_window() {
-  raise();
-  activateWindow();
+  activate_window(*this);
   view_->setFocus();
 }
 

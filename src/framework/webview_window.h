@@ -33,6 +33,7 @@ class WebviewWindow : public QWidget {
   PageBridge& bridge() { return *bridge_; }
   QWebEngineView& view() { return *view_; }
   void set_background(const QImage& image);
+  void show_window();
   void focus_window();
 
   // A warm page becomes the window these options describe: placed, titled, told that its

@@ -16,7 +16,11 @@ export async function free_port() {
   });
 }
 
-export async function wait_for(what, check, timeout_ms = 20000) {
+// How long a test waits for any one thing before calling it a hang; a busy two-core machine
+// needs a small part of it even to start the program or to read text in its web engine.
+export const hang_limit_ms = 120000;
+
+export async function wait_for(what, check, timeout_ms = hang_limit_ms) {
   const deadline = Date.now() + timeout_ms;
   for (;;) {
     const value = await check();
@@ -53,9 +57,9 @@ export class Program {
     this.exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal })));
   }
 
-  static async start({ env = {} } = {}) {
+  static async start({ env = {}, program = process.env.ORVO_PROGRAM } = {}) {
     const port = await free_port();
-    const child = spawn(process.env.ORVO_PROGRAM, [], {
+    const child = spawn(program, [], {
       env: { ...process.env, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`, ...env },
       stdio: ["ignore", "ignore", "pipe"],
     });
@@ -82,7 +86,7 @@ export class Program {
   }
 
   // The page of the open window whose address ends with the suffix ("index.html", "#editor", "#overlay").
-  async page(suffix, timeout_ms = 20000) {
+  async page(suffix, timeout_ms = hang_limit_ms) {
     const target = await wait_for(`a page ending in ${suffix}`, async () => (await this.open_targets(suffix))[0], timeout_ms);
     const page = await connect_page(target.webSocketDebuggerUrl);
     await wait_for(`${suffix} to mount`, () => page.evaluate("document.title === 'Orvo Framlet'"), timeout_ms);
@@ -99,6 +103,15 @@ export class Program {
 // program covers it; the program's icon docks into it.
 export async function start_tray_host() {
   const tray = spawn("trayer", ["--widthtype", "request", "--heighttype", "request", "--edge", "bottom", "--align", "right"], { stdio: "ignore" });
-  await sleep(500);
+  await wait_for("the tray host's window", () => windows_of_class("trayer").length > 0);
   return { stop: () => tray.kill("SIGTERM") };
+}
+
+// The windows of a class name; `visible` only those mapped.
+export function windows_of_class(name, { visible = false } = {}) {
+  try {
+    return xdotool("search", ...(visible ? ["--onlyvisible"] : []), "--classname", name).split("\n");
+  } catch {
+    return [];
+  }
 }
