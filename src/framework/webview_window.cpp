@@ -86,8 +86,14 @@ WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEn
 
   apply_geometry(options);
   if (options.skip_taskbar) keep_out_of_taskbar(*this);
-  // Before the navigation starts, so that the page's first script already sees it.
-  if (start == PageStart::kept_warm) tell_page_opening(false);
+  if (start == PageStart::kept_warm) {
+    // Before the navigation starts, so that the page's first script already sees it.
+    tell_page_opening(false);
+    // A window built before its page had loaded told a document that was not there yet.
+    connect(page, &QWebEnginePage::loadFinished, this, [this] {
+      view_->page()->runJavaScript(QString::fromStdString(window_opening_script(opening_, page_open_)));
+    });
+  }
 
   const QString base = config.development_build ? dev_origin : QString::fromStdString(app_origin());
   view_->setUrl(QUrl(base + "/" + QString::fromStdString(options.page)));
@@ -112,6 +118,7 @@ void WebviewWindow::apply_geometry(const WindowOptions& options) {
 }
 
 void WebviewWindow::tell_page_opening(bool open) {
+  page_open_ = open;
   // Both: the script for a document still to come (a reload, a navigation not yet
   // committed), the call for the one loaded now.
   const QString name = QStringLiteral("window-opening");

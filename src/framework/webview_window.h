@@ -74,6 +74,7 @@ class WebviewWindow : public QWidget {
   QImage background_;
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;
+  bool page_open_ = true;
   QTimer* frame_poll_ = nullptr;
   std::function<void()> frame_drawn_;
   std::function<void()> frame_watch_cancelled_;
