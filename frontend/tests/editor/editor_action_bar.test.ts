@@ -2,6 +2,7 @@ import { readFile } from "node:fs/promises";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { assistant_web_host } from "../../src/build_settings";
+import { ocr_bound_ms } from "../../src/editor/actions/action_texts";
 import type { FakeCommand } from "../support/fake_native";
 import { choose_tool, click_canvas, drag, open_editor, settle, subscribed, wait_for_history, type EditorSession } from "./support/editor_session";
 import { solid_png } from "./support/png_fixture";
@@ -146,11 +147,12 @@ describe("text extraction", () => {
     await wait_label(page, "Extract Text", 5000);
   });
 
-  it("shows No Text for an image without text, then starts anew at once", async () => {
+  it("shows No Text for an image without text, then starts anew at once, with the core and data loaded only once", async () => {
     suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: async () => ({ value: await text_png(suite.browser, null) }) });
     await allow_clipboard(suite.session, suite.dist.origin);
     await wait_for_history(suite.session.page, 1);
     const { page } = suite.session;
+    const requests = record_requests(page);
     // The editor keeps workers of its own for decoding captures; these are the recognition's.
     const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
     let workers = 0;
@@ -161,6 +163,30 @@ describe("text extraction", () => {
     await wait_label(page, "Reading…");
     await wait_label(page, "No Text", 25000);
     expect(workers).toBe(2);
+    // The page compiles the core and unpacks the data once and hands both to each new worker.
+    expect(requests.filter((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toHaveLength(1);
+    expect(requests.filter((url) => /\/ocr\/core\/.*\.wasm$/.test(url))).toHaveLength(1);
+  });
+
+  it("gives up on an engine that never answers: its worker is ended and the button shows No Text", async () => {
+    const image = await text_png(suite.browser, "Hello World 42");
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: image }) });
+    await allow_clipboard(suite.session, suite.dist.origin);
+    await wait_for_history(suite.session.page, 1);
+    const { page, context } = suite.session;
+    // An engine worker that takes every message and answers none.
+    await context.route("**/ocr/worker-bootstrap.js", (route) => route.fulfill({ contentType: "text/javascript", body: "self.onmessage = () => {};" }));
+    await page.clock.install();
+    const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
+
+    await bar_button(page, "Extract Text").click();
+    await wait_label(page, "Reading…");
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(1);
+    await page.clock.runFor(ocr_bound_ms - 1000);
+    await wait_label(page, "Reading…");
+    await page.clock.runFor(2000);
+    await wait_label(page, "No Text");
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(0);
   });
 
   it("shows No Text when the clipboard refuses the text", async () => {
