@@ -18,12 +18,13 @@ if [ ${#peers[@]} -gt 0 ]; then
 fi
 
 [ -f "$build/CMakeCache.txt" ] || cmake -S "$source" -B "$build" -G Ninja
-cmake --build "$build" --target orvo-framlet orvo-screen-probe orvo-blank-webengine orvo_paint_root
+cmake --build "$build" --target orvo-framlet orvo-screen-probe orvo-blank-webengine orvo-desktop-picture orvo_paint_root
 model="$source/frontend/node_modules/@tesseract.js-data/eng/4.0.0_best_int/eng.traineddata.gz"
 
 for screen in ${ORVO_USER_SCREENS:-3840x2160 1920x1080}; do
   "$source/tests/support/headless-session.sh" --screen "$screen" -- env \
     ORVO_PROGRAM="${ORVO_PROGRAM:-$build/orvo-framlet}" ORVO_PROBE="$build/bench/user/orvo-screen-probe" \
     ORVO_BLANK="$build/bench/user/orvo-blank-webengine" ORVO_PAINT_ROOT="$build/tests/e2e/orvo_paint_root" \
+    ORVO_DESKTOP_PICTURE="$build/bench/user/orvo-desktop-picture" \
     ORVO_OCR_MODEL="$model" node --experimental-websocket "$source/bench/user/user_bench.mjs"
 done

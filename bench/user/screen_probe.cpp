@@ -1,6 +1,7 @@
 // What a user sees, timed from the X server's side: input is sent through XTEST and the
 // answer is read back from the root window's pixels (what is on screen, whoever drew it).
-//   screen_probe paint RRGGBB [X Y W H RRGGBB]...    root background: a colour with blocks
+//   screen_probe paint RRGGBB|FILE.ppm [X Y W H RRGGBB]...  root background: a colour or a
+//                                                    picture of the screen's size, with blocks
 //   screen_probe key KEYS                            e.g. ctrl+shift+p, Escape
 //   screen_probe veil KEYS|-- COMMAND... ; X,Y...    sends the keys (or starts the command) and
 //                                                    waits until every point is dimmed
@@ -20,6 +21,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +78,7 @@ class Screen {
     std::exit(1);
   }
 
-  void paint(Rgb base, const std::vector<std::pair<std::vector<int>, Rgb>>& blocks) {
+  void paint(const std::string& base, const std::vector<std::pair<std::vector<int>, Rgb>>& blocks) {
     const int width = screen_->width_in_pixels, height = screen_->height_in_pixels;
     xcb_pixmap_t pixmap = xcb_generate_id(xcb_);
     xcb_create_pixmap(xcb_, screen_->root_depth, pixmap, screen_->root, width, height);
@@ -88,13 +90,39 @@ class Screen {
       const xcb_rectangle_t box{int16_t(x), int16_t(y), uint16_t(w), uint16_t(h)};
       xcb_poly_fill_rectangle(xcb_, pixmap, gc, 1, &box);
     };
-    fill(base, 0, 0, width, height);
+    if (base.ends_with(".ppm")) put_picture(base, pixmap, gc);
+    else fill(parse_rgb(base.c_str()), 0, 0, width, height);
     for (const auto& [box, colour] : blocks) fill(colour, box[0], box[1], box[2], box[3]);
     xcb_change_window_attributes(xcb_, screen_->root, XCB_CW_BACK_PIXMAP, &pixmap);
     xcb_clear_area(xcb_, 0, screen_->root, 0, 0, 0, 0);
     xcb_free_pixmap(xcb_, pixmap);
     xcb_free_gc(xcb_, gc);
     sync();
+  }
+
+  // A binary PPM (P6, 8 bits) of the screen's size, sent a band at a time to stay under the
+  // request size limit.
+  void put_picture(const std::string& path, xcb_pixmap_t pixmap, xcb_gcontext_t gc) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    int width = 0, height = 0, maximum = 0;
+    if (file == nullptr || std::fscanf(file, "P6 %d %d %d", &width, &height, &maximum) != 3 || maximum != 255 ||
+        width != screen_->width_in_pixels || height != screen_->height_in_pixels)
+      fail("not a P6 picture of the screen's size: " + path);
+    std::fgetc(file);
+    const int band = std::max(1, 200000 / (width * 4));
+    std::vector<uint8_t> rgb(size_t(width) * band * 3), bgrx(size_t(width) * band * 4);
+    for (int top = 0; top < height; top += band) {
+      const int rows = std::min(band, height - top);
+      if (std::fread(rgb.data(), 3, size_t(width) * rows, file) != size_t(width) * rows) fail("short picture " + path);
+      for (size_t i = 0; i < size_t(width) * rows; ++i) {
+        bgrx[i * 4] = rgb[i * 3 + 2];
+        bgrx[i * 4 + 1] = rgb[i * 3 + 1];
+        bgrx[i * 4 + 2] = rgb[i * 3];
+      }
+      xcb_put_image(xcb_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, uint16_t(width), uint16_t(rows), 0, int16_t(top), 0,
+                    screen_->root_depth, uint32_t(size_t(width) * rows * 4), bgrx.data());
+    }
+    std::fclose(file);
   }
 
   // "ctrl+shift+p": every key pressed in order, then released in reverse.
@@ -295,7 +323,7 @@ int main(int argc, char** argv) {
       blocks.push_back({{std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3])},
                         parse_rgb(argv[i + 4])});
     }
-    screen.paint(parse_rgb(argv[2]), blocks);
+    screen.paint(argv[2], blocks);
     return 0;
   }
   if (verb == "key") {

@@ -44,8 +44,13 @@ const veil_points = [
 const drag = { x0: Math.round(width * 0.02), y0: Math.round(height * 0.02), x1: Math.round(width * 0.98), y1: Math.round(height * 0.96) };
 const block = { x: Math.round(width * 0.72), y: Math.round(height * 0.7), w: Math.round(width * 0.22), h: Math.round(height * 0.22) };
 
+// The captures show the capture benchmark's realistic desktop, so that their PNG text is as
+// large as a real screen's; it has none of the markers' colours.
+const busy_desktop = join(mkdtempSync(join(tmpdir(), "orvo-user-desktop-")), "desktop.ppm");
+execFileSync(env.ORVO_DESKTOP_PICTURE, [width, height, busy_desktop].map(String), { stdio: "ignore" });
+
 function paint_desktop(marker) {
-  if (marker) probe("paint", desktop, block.x, block.y, block.w, block.h, marker);
+  if (marker) probe("paint", busy_desktop, block.x, block.y, block.w, block.h, marker);
   else probe("paint", desktop);
 }
 
@@ -56,10 +61,6 @@ const load = () => loadavg().map((v) => v.toFixed(1)).join(" ");
 
 const progress = (what) => process.stderr.write(`  [${new Date().toISOString().slice(11, 19)}] ${what}\n`);
 
-const rows = [];
-function row(what, ours, peer, peer_name) {
-  rows.push({ what, ours, peer, peer_name });
-}
 
 async function start_program() {
   const program = await Program.start();
@@ -147,11 +148,23 @@ async function measure_openings() {
 
 // One capture as a user takes it: the key, the veil, a drag over most of the screen; timed
 // from the mouse release to the capture's marker colour shown outside its block.
-function capture_by_hand(marker) {
+// A capture that does not show is counted as failed; the overlay is closed if it is still up.
+let failed_captures = 0;
+async function capture_by_hand(program, marker) {
   paint_desktop(marker);
-  veil_by_key();
-  return Number(probe("drag", drag.x0, drag.y0, drag.x1, drag.y1, marker, block.x, block.y, block.w, block.h));
+  try {
+    veil_by_key();
+    return Number(probe("drag", drag.x0, drag.y0, drag.x1, drag.y1, marker, block.x, block.y, block.w, block.h));
+  } catch {
+    failed_captures++;
+    for (let i = 0; i < 5 && (await targets_with(program, "#overlay")); i++) {
+      probe("key", "Escape");
+      await sleep(500);
+    }
+    return NaN;
+  }
 }
+const taken = (times) => times.filter(Number.isFinite);
 
 async function close_editor(program) {
   const editor = await program.page("#editor");
@@ -168,14 +181,14 @@ async function measure_new_editor() {
   const times = [];
   try {
     for (let i = 0; i < counts.new_editor; i++) {
-      times.push(capture_by_hand(markers[i % 2]));
+      times.push(await capture_by_hand(program, markers[i % 2]));
       await past_delayed_delivery();
-      await close_editor(program);
+      if (await targets_with(program, "#editor")) await close_editor(program);
     }
   } finally {
     await program.stop();
   }
-  return times;
+  return taken(times);
 }
 
 function process_tree(root) {
@@ -238,16 +251,16 @@ async function measure_captures_and_memory() {
   const times = [];
   try {
     memory.idle = await settled_memory(program.child.pid);
-    capture_by_hand(markers[0]);
+    await capture_by_hand(program, markers[0]);
     await past_delayed_delivery();
     memory.one = await settled_memory(program.child.pid);
-    for (let i = 1; i < counts.captures; i++) times.push(capture_by_hand(markers[i % 2]));
+    for (let i = 1; i < counts.captures; i++) times.push(await capture_by_hand(program, markers[i % 2]));
     memory.forty = await settled_memory(program.child.pid);
   } finally {
     await program.stop();
   }
   memory.blank_after = await blank_webengine_memory();
-  return { memory, times };
+  return { memory, times: taken(times) };
 }
 
 // Printed text, 1200 x 400, painted as the desktop's top-left corner; captured by hand.
@@ -280,10 +293,12 @@ async function measure_text_extraction() {
   let ours_text = "", native_text = "";
   try {
     probe("veil", "ctrl+shift+p", ";", "1300,500");
+    progress("overlay up");
     probe("drag", 0, 0, 1200, 400, "-", 0, 0, 0, 0);
     const editor = await program.page("#editor");
     await wait_for("the text capture on the canvas", () => editor.evaluate("document.querySelector('canvas')?.width === 1200"), 30000);
     await past_delayed_delivery();
+    progress("text captured");
     const extract = `(async () => {
       const find = (label) => [...document.querySelectorAll("button")].find((b) => b.textContent === label);
       const button = find("Extract Text");
@@ -295,15 +310,16 @@ async function measure_text_extraction() {
       });
       const ms = performance.now() - start;
       const label = button.textContent;
-      const text = label === "✓ Text Copied!" ? await navigator.clipboard.readText().catch(() => "") : "";
       await new Promise((resolve) => { const back = () => (find("Extract Text") ? resolve() : setTimeout(back, 20)); back(); });
-      return { ms, label, text };
+      return { ms, label };
     })()`;
     for (let i = 0; i < counts.ocr + 1; i++) {
-      const run = await editor.evaluate(extract);
+      progress(`recognition ${i + 1}`);
+      const run = await Promise.race([editor.evaluate(extract), sleep(120000).then(() => ({ label: "nothing within 120 s" }))]);
       if (run.label !== "✓ Text Copied!") throw new Error(`text extraction failed: ${run.label}`);
       ours.push(run.ms);
-      ours_text = run.text;
+      // Read while the program runs: it owns the clipboard.
+      ours_text = execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", timeout: 5000 });
       const start = performance.now();
       native_text = execFileSync("tesseract", [png, "-", "--oem", "1", "-l", "eng", "--tessdata-dir", tessdata], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
       native.push(performance.now() - start);
@@ -316,57 +332,55 @@ async function measure_text_extraction() {
   return { first: ours[0], ours: ours.slice(1), native: native.slice(1), ours_words: words(ours_text).join(" "), native_words: words(native_text).join(" ") };
 }
 
-const tray = await start_tray_host();
-const out = [];
-try {
-  console.log(`\nScreen ${width} x ${height}; ${cpus().length} cores; load average ${load()} at the start`);
-  if (parts.has("veil")) {
-    const v = await measure_openings();
-    row("Ctrl+Shift+P -> veil on screen, first opening after start (ms)", v.first, v.first_peer, "flameshot gui");
-    row("Ctrl+Shift+P -> veil on screen, later openings (ms)", v.warm, v.warm_peer, "flameshot gui");
-  }
-  if (parts.has("capture")) {
-    const times = await measure_new_editor();
-    row("mouse release -> capture on screen, new editor (ms)", { median: median(times), n: times.length });
-  }
-  if (parts.has("memory") || parts.has("capture")) {
-    const { memory, times } = await measure_captures_and_memory();
-    row("mouse release -> capture on screen, editor open (ms)", { median: median(times), n: times.length });
-    out.push(memory);
-  }
-  if (parts.has("ocr")) out.push({ ocr: await measure_text_extraction() });
-} finally {
-  tray.stop();
-}
-
-console.log(`\nWhat the user waits for, ${width} x ${height} (medians; n = samples; white = openings that showed a near-white frame first):`);
-console.log(`  ${"".padEnd(66)} ${"ours".padStart(8)} ${"n".padStart(3)} ${"white".padStart(5)}   ${"peer".padStart(8)} ${"n".padStart(3)} ${"white".padStart(5)}  ratio`);
-for (const { what, ours, peer, peer_name } of rows) {
+function print_row({ what, ours, peer, peer_name }) {
   const peer_part = peer ? `${fmt(peer.median).padStart(8)} ${String(peer.n).padStart(3)} ${String(peer.white).padStart(5)}  ${fmt(ours.median / peer.median, 2)}x ${peer_name}` : "";
   console.log(`  ${what.padEnd(66)} ${fmt(ours.median).padStart(8)} ${String(ours.n).padStart(3)} ${String(ours.white ?? "").padStart(5)}   ${peer_part}`);
 }
-for (const item of out) {
-  if (item.blank_before) {
-    const m = item;
-    const line = (what, value) => console.log(`  ${what.padEnd(60)} PSS ${fmt(value.pss).padStart(5)} MiB   RSS ${fmt(value.rss).padStart(5)} MiB   (${value.processes} processes)`);
-    console.log(`\nMemory of the whole process tree (/proc/*/smaps_rollup, settled: least PSS of 5 looks 1 s apart; RSS counts shared pages in every process):`);
-    line("ours, idle", m.idle);
-    line("ours, after 1 capture", m.one);
-    line(`ours, after ${counts.captures} captures (history 30)`, m.forty);
-    line("bare Qt WebEngine window, blank page, alone before ours", m.blank_before);
-    line("bare Qt WebEngine window, blank page, alone after ours", m.blank_after);
-    console.log(`  ours after ${counts.captures} captures / bare window: PSS ${fmt(m.forty.pss / m.blank_after.pss, 2)}x`);
-  }
-  if (item.ocr) {
-    const o = item.ocr;
-    console.log(`\nText extraction of a 1200 x 400 capture of printed text (ours: click to "✓ Text Copied!" in the running editor,`);
-    console.log(`a new engine worker each time; native: the whole \`tesseract --oem 1\` process, same eng LSTM model; interleaved):`);
-    console.log(`  ours, first after start (compiles the core, unpacks the data)   ${fmt(o.first).padStart(6)} ms`);
-    console.log(`  ours, later                                                     ${fmt(median(o.ours)).padStart(6)} ms   n = ${o.ours.length}`);
-    console.log(`  native tesseract                                                ${fmt(median(o.native)).padStart(6)} ms   n = ${o.native.length}`);
-    const same = o.ours_words === o.native_words;
-    console.log(`  ratio ours / native                                             ${fmt(median(o.ours) / median(o.native), 2)}x   same words: ${same ? "yes" : "no"}`);
-    if (!same) console.log(`    ours:   ${o.ours_words}\n    native: ${o.native_words}`);
-  }
+
+function print_memory(m) {
+  const line = (what, value) => console.log(`  ${what.padEnd(60)} PSS ${fmt(value.pss).padStart(5)} MiB   RSS ${fmt(value.rss).padStart(5)} MiB   (${value.processes} processes)`);
+  console.log(`\nMemory of the whole process tree (/proc/*/smaps_rollup, settled: least PSS of 5 looks 1 s apart; RSS counts shared pages in every process):`);
+  line("ours, idle", m.idle);
+  line("ours, after 1 capture", m.one);
+  line(`ours, after ${counts.captures} captures (history 30)`, m.forty);
+  line("bare Qt WebEngine window, blank page, alone before ours", m.blank_before);
+  line("bare Qt WebEngine window, blank page, alone after ours", m.blank_after);
+  console.log(`  ours after ${counts.captures} captures / bare window: PSS ${fmt(m.forty.pss / m.blank_after.pss, 2)}x`);
 }
+
+function print_ocr(o) {
+  console.log(`\nText extraction of a 1200 x 400 capture of printed text (ours: click to "✓ Text Copied!" in the running editor,`);
+  console.log(`a new engine worker each time; native: the whole \`tesseract --oem 1\` process, same eng LSTM model; interleaved):`);
+  console.log(`  ours, first after start (compiles the core, unpacks the data)   ${fmt(o.first).padStart(6)} ms`);
+  console.log(`  ours, later                                                     ${fmt(median(o.ours)).padStart(6)} ms   n = ${o.ours.length}`);
+  console.log(`  native tesseract                                                ${fmt(median(o.native)).padStart(6)} ms   n = ${o.native.length}`);
+  const same = o.ours_words === o.native_words;
+  console.log(`  ratio ours / native                                             ${fmt(median(o.ours) / median(o.native), 2)}x   same words: ${same ? "yes" : "no"}`);
+  if (!same) console.log(`    ours:   ${o.ours_words}\n    native: ${o.native_words}`);
+}
+
+console.log(`\nScreen ${width} x ${height}; ${cpus().length} cores; load average ${load()} at the start; program ${env.ORVO_PROGRAM}`);
+console.log(`What the user waits for (medians; n = samples; white = openings that showed a near-white frame first):`);
+console.log(`  ${"".padEnd(66)} ${"ours".padStart(8)} ${"n".padStart(3)} ${"white".padStart(5)}   ${"peer".padStart(8)} ${"n".padStart(3)} ${"white".padStart(5)}  ratio`);
+const tray = await start_tray_host();
+try {
+  if (parts.has("veil")) {
+    const v = await measure_openings();
+    print_row({ what: "Ctrl+Shift+P -> veil on screen, first opening after start (ms)", ours: v.first, peer: v.first_peer, peer_name: "flameshot gui" });
+    print_row({ what: "Ctrl+Shift+P -> veil on screen, later openings (ms)", ours: v.warm, peer: v.warm_peer, peer_name: "flameshot gui" });
+  }
+  if (parts.has("capture")) {
+    const times = await measure_new_editor();
+    print_row({ what: "mouse release -> capture on screen, new editor (ms)", ours: { median: median(times), n: times.length } });
+  }
+  if (parts.has("memory") || parts.has("capture")) {
+    const { memory, times } = await measure_captures_and_memory();
+    print_row({ what: "mouse release -> capture on screen, editor open (ms)", ours: { median: median(times), n: times.length } });
+    print_memory(memory);
+  }
+  if (parts.has("ocr")) print_ocr(await measure_text_extraction());
+} finally {
+  tray.stop();
+}
+if (failed_captures) console.log(`\n${failed_captures} capture(s) did not show within 30 s and are left out.`);
 console.log(`\nload average ${load()} at the end`);
