@@ -1,0 +1,1 @@
+target_sources(orvo_platform PRIVATE memory.h linux/memory_linux.cpp)
