@@ -321,7 +321,13 @@ async function measure_text_extraction() {
       // Read while the program runs: it owns the clipboard.
       ours_text = execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", timeout: 5000 });
       const start = performance.now();
-      native_text = execFileSync("tesseract", [png, "-", "--oem", "1", "-l", "eng", "--tessdata-dir", tessdata], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+      native_text = execFileSync("tesseract", [png, "-", "--oem", "1", "-l", "eng", "--tessdata-dir", tessdata], {
+        encoding: "utf8",
+        stdio: ["ignore", "pipe", "ignore"],
+        // One thread, as our one engine worker: OpenMP's spinning threads starve one another
+        // on a machine busy with other work and make a run take minutes.
+        env: { ...env, OMP_THREAD_LIMIT: "1" },
+      });
       native.push(performance.now() - start);
     }
     editor.close();
@@ -350,7 +356,7 @@ function print_memory(m) {
 
 function print_ocr(o) {
   console.log(`\nText extraction of a 1200 x 400 capture of printed text (ours: click to "✓ Text Copied!" in the running editor,`);
-  console.log(`a new engine worker each time; native: the whole \`tesseract --oem 1\` process, same eng LSTM model; interleaved):`);
+  console.log(`a new engine worker each time; native: the whole \`tesseract --oem 1\` process on one thread, same eng LSTM model; interleaved):`);
   console.log(`  ours, first after start (compiles the core, unpacks the data)   ${fmt(o.first).padStart(6)} ms`);
   console.log(`  ours, later                                                     ${fmt(median(o.ours)).padStart(6)} ms   n = ${o.ours.length}`);
   console.log(`  native tesseract                                                ${fmt(median(o.native)).padStart(6)} ms   n = ${o.native.length}`);
