@@ -25,7 +25,10 @@ const counts = {
 const parts = new Set((env.ORVO_USER_PARTS ?? "veil,capture,memory,ocr").split(","));
 
 const desktop = "5a7894";
-const markers = ["00c8ff", "c8ff00"];
+// A colour of its own for each of 40 captures in a row, so that no earlier capture (on the
+// canvas, or in a history thumbnail seen through the overlay) is taken for the new one.
+const hex = (value) => value.toString(16).padStart(2, "0");
+const marker = (i) => hex([0, 60][i % 2]) + hex(30 + 45 * (Math.floor(i / 2) % 5)) + hex(255 - 40 * (Math.floor(i / 10) % 4));
 const probe = (...args) => execFileSync(probe_path, args.map(String), { encoding: "utf8" }).trim();
 const [width, height] = probe_dimensions();
 
@@ -181,7 +184,7 @@ async function measure_new_editor() {
   const times = [];
   try {
     for (let i = 0; i < counts.new_editor; i++) {
-      times.push(await capture_by_hand(program, markers[i % 2]));
+      times.push(await capture_by_hand(program, marker(i)));
       await past_delayed_delivery();
       if (await targets_with(program, "#editor")) await close_editor(program);
     }
@@ -251,10 +254,10 @@ async function measure_captures_and_memory() {
   const times = [];
   try {
     memory.idle = await settled_memory(program.child.pid);
-    await capture_by_hand(program, markers[0]);
+    await capture_by_hand(program, marker(0));
     await past_delayed_delivery();
     memory.one = await settled_memory(program.child.pid);
-    for (let i = 1; i < counts.captures; i++) times.push(await capture_by_hand(program, markers[i % 2]));
+    for (let i = 1; i < counts.captures; i++) times.push(await capture_by_hand(program, marker(i)));
     memory.forty = await settled_memory(program.child.pid);
   } finally {
     await program.stop();
