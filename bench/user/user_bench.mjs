@@ -28,7 +28,7 @@ const desktop = "5a7894";
 // A colour of its own for each of 40 captures in a row, so that no earlier capture (on the
 // canvas, or in a history thumbnail seen through the overlay) is taken for the new one.
 const hex = (value) => value.toString(16).padStart(2, "0");
-const marker = (i) => hex([0, 60][i % 2]) + hex(30 + 45 * (Math.floor(i / 2) % 5)) + hex(255 - 40 * (Math.floor(i / 10) % 4));
+const marker = (i) => "00" + hex(20 + 45 * (i % 5)) + hex(255 - 20 * (Math.floor(i / 5) % 8));
 const probe = (...args) => execFileSync(probe_path, args.map(String), { encoding: "utf8" }).trim();
 const [width, height] = probe_dimensions();
 
