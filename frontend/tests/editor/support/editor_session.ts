@@ -7,11 +7,15 @@ export { settle };
 
 export type EditorSession = PageSession;
 
-/** The editor in a fresh 1280 × 800 context; the canvas area then has room for 1000 × 602 at one to one. */
-export async function open_editor(browser: Browser, origin: string, commands: Record<string, FakeCommand> = {}): Promise<EditorSession> {
+/**
+ * The editor in a fresh 1280 × 800 context; the canvas area then has room for 1000 × 602 at
+ * one to one. With `clock`, the page's clock runs as usual until the test moves it on.
+ */
+export async function open_editor(browser: Browser, origin: string, commands: Record<string, FakeCommand> = {}, options: { clock?: boolean } = {}): Promise<EditorSession> {
   const session = await open_page(browser, `${origin}/index.html#editor`, {
     commands: { get_pending_capture: () => ({ value: null }), ...commands },
     context: { viewport: { width: 1280, height: 800 } },
+    prepare: options.clock ? (page) => page.clock.install() : undefined,
   });
   await session.page.waitForSelector("canvas");
   return session;
