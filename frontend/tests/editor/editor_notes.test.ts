@@ -75,6 +75,19 @@ describe("the notes column", () => {
     await page.getByText("✓ Summarized").waitFor({ state: "detached", timeout: 4000 });
   });
 
+  it("a second click on AI Summarize while the first is still starting sends nothing more", async () => {
+    const key_check = held_command();
+    const s = await editor({ has_api_key: key_check.command, summarize_notes: () => ({ value: "done" }) });
+    await notes_field(s.page).fill("notes");
+    await summarize(s.page).click();
+    await summarize(s.page).click();
+    await settle(s.page);
+    while (key_check.calls() > 0) key_check.answer({ value: true });
+    await expect.poll(() => notes_field(s.page).inputValue()).toBe("done");
+    await settle(s.page);
+    expect(s.fake.calls_of("summarize_notes")).toHaveLength(1);
+  });
+
   it("a refused summary shows its text in red with Retry, which asks again without checking for a key", async () => {
     let refusals = 1;
     const s = await editor({
