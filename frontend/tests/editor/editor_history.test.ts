@@ -116,7 +116,10 @@ describe("intake", () => {
   ])("$name: one entry, and the same screen captured again later makes a second", async ({ first_two }) => {
     let release_pull = () => {};
     const pulled = new Promise<void>((resolve) => (release_pull = resolve));
-    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, { clock: true });
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, {
+      // The page's clock runs as usual until the test moves it on.
+      prepare: (page) => page.clock.install(),
+    });
     const s = suite.session;
     await subscribed(s.fake, "capture-ready");
     await first_two(s, release_pull);
