@@ -16,7 +16,7 @@ import {
   type EditorSession,
 } from "./support/editor_session";
 import { solid_png, strip_png_base64 } from "./support/png_fixture";
-import { allow_clipboard, bar_button, clipboard_text, pixels_differing_from_canvas, seed_clipboard, text_png } from "./support/action_bar";
+import { allow_clipboard, bar_button, clipboard_text, pixels_differing_from_canvas, seed_clipboard, text_png, text_png_in_strips } from "./support/action_bar";
 
 const accent = "rgb(255, 96, 21)";
 const capture = solid_png(240, 160, [0, 0, 255, 255]);
@@ -79,6 +79,11 @@ describe("copy and send to the assistant", () => {
   });
 });
 
+/** Holds back the script of the editor's strip decoding workers until `released`. */
+function hold_strip_decoding(released: Promise<void>) {
+  return async (page: Page) => void (await page.context().route("**/assets/strip_worker-*", (route) => released.then(() => route.continue())));
+}
+
 describe("an action started while a capture is still decoding", () => {
   const earlier = solid_png(240, 160, [0, 0, 255, 255]);
   // Decoded in strips on the page's workers, whose script the test holds back.
@@ -123,7 +128,7 @@ describe("an action started while a capture is still decoding", () => {
       suite.browser,
       suite.dist.origin,
       { get_pending_capture: () => ({ value: earlier }), save_png_to_file: () => ({ value: saved_path }) },
-      { prepare: async (page) => void (await page.context().route("**/assets/strip_worker-*", (route) => held.then(() => route.continue()))) },
+      { prepare: hold_strip_decoding(held) },
     );
     const s = suite.session;
     await allow_clipboard(s, suite.dist.origin);
@@ -140,6 +145,23 @@ describe("an action started while a capture is still decoding", () => {
     expect(await canvas_size(s.page)).toEqual({ width: 200, height: 120 });
     expect(await pixels_differing_from_canvas(s.page, await png)).toBe(0);
   });
+
+  it("Extract Text reads the capture arriving, not the one before", async () => {
+    let release_decoding = () => {};
+    const held = new Promise<void>((resolve) => (release_decoding = resolve));
+    const [blank, words] = await Promise.all([text_png(suite.browser, null), text_png_in_strips(suite.browser, "Hello World 42")]);
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: blank }) }, { prepare: hold_strip_decoding(held) });
+    const s = suite.session;
+    await allow_clipboard(s, suite.dist.origin);
+    await wait_for_history(s.page, 1);
+    await s.fake.emit("capture-ready", words);
+    await bar_button(s.page, "Extract Text").click();
+    await wait_label(s.page, "Reading…");
+    release_decoding();
+    await wait_label(s.page, "✓ Text Copied!", 60000);
+    expect(await clipboard_text(s.page)).toBe("Hello World 42");
+    // Recognition is slow on a busy machine; the bound only stops a hang.
+  }, 120000);
 
   it("the hand-over does nothing for a capture that does not decode", async () => {
     const s = await editor_with_marked_capture();
