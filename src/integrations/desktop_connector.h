@@ -20,7 +20,7 @@ std::optional<std::filesystem::path> find_node_executable(std::span<const std::f
 
 struct ConnectorPlaces {
   Result<std::filesystem::path> resource_dir;  // holds "mcp/server.cjs"
-  std::filesystem::path roaming_data_dir;      // holds the assistant's folder "Claude"
+  Result<std::filesystem::path> roaming_data_dir;  // holds the assistant's folder "Claude"
   std::filesystem::path captures_dir;          // handed to the script; neither created nor tested
   std::vector<std::filesystem::path> node_install_places = default_node_install_places();
 };
