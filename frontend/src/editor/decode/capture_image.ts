@@ -18,13 +18,9 @@ export function capture_size(image: CaptureImage): { width: number; height: numb
   return image instanceof HTMLImageElement ? { width: image.naturalWidth, height: image.naturalHeight } : { width: image.width, height: image.height };
 }
 
-function is_whole(value: number): boolean {
-  return Number.isInteger(value);
-}
-
 /** Whole source rows onto whole target rows at one to one: each strip's slice fills its target pixels exactly. */
 function one_to_one(source: Box, target: Box): boolean {
-  return source.w === target.w && source.h === target.h && [source.x, source.y, target.x, target.y].every(is_whole);
+  return source.w === target.w && source.h === target.h && [source.x, source.y, target.x, target.y].every(Number.isInteger);
 }
 
 function overlapping_strips(image: StripImage, source: Box): StripImage["strips"] {
