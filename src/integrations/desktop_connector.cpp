@@ -16,14 +16,15 @@
 #include <utility>
 
 #include "integrations/text_trim.h"
+#include "platform/path_text.h"
 #include "platform/file_descriptor.h"
-#include "platform/process.h"
 
 namespace orvo::integrations {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::FileDescriptor;
+using platform::path_text;
 
 constexpr std::string_view connected_message = "Connected. Fully quit and reopen Claude Desktop to load it.";
 constexpr std::string_view no_script_message = "Connector server not found in this build.";
@@ -34,17 +35,11 @@ constexpr std::string_view unreadable_config_message =
     "saved). Fix it and try again.";
 constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
-std::string lossy_utf8(std::string_view bytes) {
-  return QString::fromUtf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))).toStdString();
-}
-
 bool is_valid_utf8(std::string_view bytes) {
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   return !decoder.hasError();
 }
-
-std::string path_text(const fs::path& path) { return lossy_utf8(path.native()); }
 
 std::string system_error_text(const fs::path& path, int error) {
   return path_text(path) + ": " + std::strerror(error);
@@ -53,24 +48,6 @@ std::string system_error_text(const fs::path& path, int error) {
 bool path_exists(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
-}
-
-// The text before the first line feed, without a carriage return just before it.
-std::optional<std::string_view> first_line(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::string_view line = text.substr(0, text.find('\n'));
-  if (line.size() < text.size() && line.ends_with('\r')) line.remove_suffix(1);
-  return line;
-}
-
-std::optional<fs::path> node_on_path() {
-  const std::string name = "node";
-  auto output = platform::run_command_output("which", std::span(&name, 1));
-  if (!output || output->exit_code != 0) return std::nullopt;
-  const std::string text = lossy_utf8(output->standard_output);
-  auto line = first_line(text);
-  if (!line) return std::nullopt;
-  return fs::path(std::string(trim_white_space(*line)));
 }
 
 // The permission bits of a regular file at `path` itself (a link is not followed).
@@ -162,20 +139,6 @@ fs::path write_target(const fs::path& config_file) {
 
 }  // namespace
 
-std::vector<fs::path> default_node_install_places() { return {"/usr/local/bin/node", "/usr/bin/node"}; }
-
-std::optional<fs::path> find_node_executable(std::span<const fs::path> install_places) {
-  if (auto found = node_on_path(); found && path_exists(*found)) return found;
-  for (const auto& place : install_places) {
-    if (path_exists(place)) return place;
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    fs::path per_user = std::string(home) + "/.local/bin/node";
-    if (path_exists(per_user)) return per_user;
-  }
-  return std::nullopt;
-}
-
 Result<std::string> connect_claude_desktop(const ConnectorPlaces& places) {
   if (!places.resource_dir) return fail("Connector files missing: " + places.resource_dir.error());
   const fs::path script = *places.resource_dir / "mcp" / "server.cjs";
@@ -184,7 +147,8 @@ Result<std::string> connect_claude_desktop(const ConnectorPlaces& places) {
   const auto node = find_node_executable(places.node_install_places);
   if (!node) return fail(std::string(no_node_message));
 
-  const fs::path config_dir = places.roaming_data_dir / "Claude";
+  if (!places.roaming_data_dir) return fail(places.roaming_data_dir.error());
+  const fs::path config_dir = *places.roaming_data_dir / "Claude";
   std::error_code dir_error;
   fs::create_directories(config_dir, dir_error);
   if (dir_error) return fail(path_text(config_dir) + ": " + dir_error.message());

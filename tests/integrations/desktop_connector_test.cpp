@@ -300,10 +300,10 @@ TEST_F(DesktopConnector, MissingConnectorPartsAreReportedBeforeAnythingIsCreated
 TEST_F(DesktopConnector, FolderThatCannotBeCreatedIsReported) {
   auto blocked = places();
   blocked.roaming_data_dir = root_ / "a-file";
-  write_file(blocked.roaming_data_dir, "");
+  write_file(*blocked.roaming_data_dir, "");
   auto reply = connect_claude_desktop(blocked);
   ASSERT_FALSE(reply.has_value());
-  EXPECT_TRUE(reply.error().starts_with((blocked.roaming_data_dir / "Claude").string() + ": ")) << reply.error();
+  EXPECT_TRUE(reply.error().starts_with((*blocked.roaming_data_dir / "Claude").string() + ": ")) << reply.error();
 }
 
 // A write that fails half-way (here: over the file-size limit, which binds root too) must

@@ -11,7 +11,7 @@ std::filesystem::path temp_dir() {
   return error ? std::filesystem::path("/tmp") : dir;
 }
 
-std::filesystem::path roaming_data_dir() {
+Result<std::filesystem::path> roaming_data_dir() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : "/") / ".config";
