@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/path_text.h"
+#include "platform/process.h"
 
 namespace orvo::capture {
 namespace {
@@ -90,25 +91,43 @@ bool make_junction(const fs::path& at, const fs::path& target) {
   return made;
 }
 
-TEST_F(CapturesFolder, AJunctionOrSymbolicLinkIsRefused) {
+// Wine makes no reparse points (FSCTL_SET_REPARSE_POINT is unsupported, CreateSymbolicLinkW
+// does nothing) and shows a Unix symbolic link as one: there the link is made by Unix `ln`.
+bool make_link_as_wine_shows_one(const fs::path& at, const fs::path& target) {
+  using UnixName = char*(__cdecl*)(const wchar_t*);
+  auto unix_name = reinterpret_cast<UnixName>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!unix_name) return false;
+  char* unix_at = unix_name(at.c_str());
+  char* unix_target = unix_name(target.c_str());
+  if (!unix_at || !unix_target) return false;
+  const std::vector<std::string> args{"-s", unix_target, unix_at};
+  HeapFree(GetProcessHeap(), 0, unix_at);
+  HeapFree(GetProcessHeap(), 0, unix_target);
+  if (!platform::run_command_output("Z:\\bin\\ln", args)) return false;
+  // Wine does not wait for a Unix child: wait for the link to appear.
+  const ULONGLONG give_up = GetTickCount64() + 60'000;
+  while (GetFileAttributesW(at.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetTickCount64() > give_up) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+TEST_F(CapturesFolder, AJunctionIsRefused) {
   const fs::path elsewhere = root_ / "elsewhere";
   fs::create_directories(elsewhere);
   const fs::path junction = root_ / "junction" / "OrvoFramlet";
   fs::create_directories(junction.parent_path());
-  ASSERT_TRUE(make_junction(junction, elsewhere)) << GetLastError();
-
-  const fs::path link = root_ / "link" / "OrvoFramlet";
-  fs::create_directories(link.parent_path());
-  const bool have_link = CreateSymbolicLinkW(link.c_str(), elsewhere.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY |
-                                                                                SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-  std::vector<fs::path> links{junction};
-  if (have_link) links.push_back(link);
-  for (const auto& folder : links) {
-    auto saved = save_capture_file(folder, bytes, 1);
-    ASSERT_FALSE(saved.has_value()) << platform::path_text(folder);
-    EXPECT_EQ(saved.error(), "The captures folder " + platform::path_text(folder) +
-                                 " is a junction or symbolic link; captures are saved only into a folder of its own");
+  if (!make_junction(junction, elsewhere)) {
+    fs::remove(junction);
+    ASSERT_TRUE(make_link_as_wine_shows_one(junction, elsewhere));
   }
+
+  auto saved = save_capture_file(junction, bytes, 1);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(), "The captures folder " + platform::path_text(junction) +
+                               " is a junction or symbolic link; captures are saved only into a folder of its own");
   EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 

@@ -48,7 +48,12 @@ Result<OwnFolder> OwnFolder::open(const std::filesystem::path& folder) {
   if (!directory) return fail(system_error_text(folder, GetLastError()));
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(directory.get(), &info)) return fail(system_error_text(folder, GetLastError()));
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+  // Wine opens what a link leads to even with FILE_FLAG_OPEN_REPARSE_POINT and shows the
+  // link only in the attributes read by path; the folder is held, so the path still names it.
+  const DWORD path_attributes = GetFileAttributesW(folder.c_str());
+  const bool is_link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+                       (path_attributes != INVALID_FILE_ATTRIBUTES && (path_attributes & FILE_ATTRIBUTE_REPARSE_POINT));
+  if (is_link) {
     return fail("The captures folder " + path_text(folder) +
                 " is a junction or symbolic link; captures are saved only into a folder of its own");
   }
