@@ -4,6 +4,8 @@
 #include <wincred.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/windows/credential_errors.h"
 #include "platform/windows/wide_text.h"
@@ -22,10 +24,8 @@ std::unexpected<CredentialError> last_error() {
   return std::unexpected(credential_error_from_code(GetLastError()));
 }
 
-}  // namespace
-
-std::wstring credential_target_name(const CredentialEntry& entry) { return widen(entry.account + "." + entry.service); }
-
+// The stored blob read back as text: none when its byte count is odd or it holds an
+// unpaired surrogate.
 std::optional<std::string> text_from_credential_blob(const unsigned char* bytes, std::size_t size) {
   if (size % 2 != 0) return std::nullopt;
   std::wstring units(size / 2, L'\0');
@@ -35,6 +35,7 @@ std::optional<std::string> text_from_credential_blob(const unsigned char* bytes,
   return narrow_exact(units);
 }
 
+// The text as the blob is written: UTF-16 code units, low byte first.
 std::vector<unsigned char> credential_blob_from_text(std::string_view text) {
   const std::wstring units = widen(text);
   std::vector<unsigned char> blob;
@@ -45,6 +46,10 @@ std::vector<unsigned char> credential_blob_from_text(std::string_view text) {
   }
   return blob;
 }
+
+}  // namespace
+
+std::wstring credential_target_name(const CredentialEntry& entry) { return widen(entry.account + "." + entry.service); }
 
 CredentialResult<CredentialEntry> CredentialManagerStore::credential_open(std::string_view service,
                                                                           std::string_view account) {

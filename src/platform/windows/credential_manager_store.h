@@ -1,9 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/credential_store.h"
 
@@ -24,12 +22,5 @@ class CredentialManagerStore final : public CredentialStore {
 
 // The target name under which the entry is stored.
 std::wstring credential_target_name(const CredentialEntry& entry);
-
-// The stored blob read back as text: none when its byte count is odd or it holds an
-// unpaired surrogate.
-std::optional<std::string> text_from_credential_blob(const unsigned char* bytes, std::size_t size);
-
-// The text as the blob is written: UTF-16 code units, low byte first.
-std::vector<unsigned char> credential_blob_from_text(std::string_view text);
 
 }  // namespace orvo::platform
