@@ -3,11 +3,11 @@
 #include "capture/capture_commands.h"
 #include "capture/captures_folder.h"
 #include "capture/save_png.h"
+#include "framework/resource_dir.h"
 #include "integrations/desktop_connector.h"
 #include "integrations/key_commands.h"
 #include "integrations/summary_client.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 
 #include "build_settings.h"
 
@@ -48,7 +48,7 @@ Json get_api_keys_body(integrations::KeyStoreAccess& keys) {
 bool has_api_key_body(integrations::KeyStoreAccess& keys) { return integrations::get_active_key(keys).has_value(); }
 
 Result<Json> connect_claude_desktop_body(const framework::AppHandle&) {
-  auto message = integrations::connect_claude_desktop({.resource_dir = platform::executable_dir(),
+  auto message = integrations::connect_claude_desktop({.resource_dir = framework::resource_dir(),
                                                        .roaming_data_dir = platform::roaming_data_dir(),
                                                        .captures_dir = capture::captures_folder()});
   if (!message) return fail(message.error());

@@ -39,9 +39,9 @@ export class Program {
     this.exited = new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal })));
   }
 
-  static async start({ env = {} } = {}) {
+  static async start({ env = {}, program = process.env.ORVO_PROGRAM } = {}) {
     const port = await free_port();
-    const child = spawn(process.env.ORVO_PROGRAM, [], {
+    const child = spawn(program, [], {
       env: { ...process.env, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`, ...env },
       stdio: ["ignore", "ignore", "pipe"],
     });
