@@ -8,6 +8,7 @@
 #include "capture/editor_delivery.h"
 #include "capture/fullscreen_capture.h"
 #include "capture/region_capture.h"
+#include "framework/threads.h"
 
 namespace orvo::capture {
 
@@ -19,13 +20,12 @@ Result<FreezableScreens*> screens_of(const framework::AppHandle& app) {
 }
 }  // namespace
 
-Status capture_region(const framework::AppHandle& app, const shell::SharedAppState& state, const shell::Region& region) {
+Status capture_region(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
   state->last_region.store(region);
   return capture_and_open_editor(app, state, region);
 }
 
-Status capture_and_open_editor(const framework::AppHandle& app, const shell::SharedAppState& state,
-                               const shell::Region& region) {
+Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
   auto screens = screens_of(app);
   if (!screens) return fail(screens.error());
   auto text = encode_region_capture(**screens, region.x, region.y, region.w, region.h);
@@ -33,11 +33,11 @@ Status capture_and_open_editor(const framework::AppHandle& app, const shell::Sha
   if (auto delivered = deliver_to_editor(app, state, std::make_shared<const std::string>(std::move(*text))); !delivered) {
     return delivered;
   }
-  if (state->snap_to_claude.exchange(false)) std::thread(emit_auto_claude_later, app).detach();
-  return {};
+  if (!state->snap_to_claude.exchange(false)) return {};
+  return framework::spawn_detached_thread([app] { emit_auto_claude_later(app); });
 }
 
-void capture_fullscreen(framework::AppHandle app, shell::SharedAppState state) {
+void capture_fullscreen(framework::AppHandle app, SharedAppState state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   auto screens = screens_of(app);
   if (!screens) return;
@@ -47,7 +47,7 @@ void capture_fullscreen(framework::AppHandle app, shell::SharedAppState state) {
 
   auto editor = app.get_window_by_label("editor");
   // Whatever is stored now: another capture may have replaced this one in between.
-  shell::CaptureText stored = state->pending_capture.read();
+  CaptureText stored = state->pending_capture.read();
   if (!stored) stored = std::make_shared<const std::string>();
   if (!editor) {
     auto built = app.build_webview_window(editor_window_options());
@@ -55,7 +55,9 @@ void capture_fullscreen(framework::AppHandle app, shell::SharedAppState state) {
       std::cerr << "fullscreen editor window failed: " << built.error() << std::endl;
       return;
     }
-    std::thread(emit_capture_ready_later, *built, std::move(stored)).detach();
+    auto started = framework::spawn_detached_thread(
+        [editor = *built, stored = std::move(stored)] { emit_capture_ready_later(editor, stored); });
+    if (!started) std::cerr << "fullscreen capture failed: " << started.error() << std::endl;
     return;
   }
   (void)editor->emit_event("capture-ready", Json(*stored));

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <thread>
 
+#include "framework/threads.h"
+
 namespace orvo::capture {
 
 namespace {
-Json capture_payload(const shell::CaptureText& text) { return text ? Json(*text) : Json(""); }
+Json capture_payload(const CaptureText& text) { return text ? Json(*text) : Json(""); }
 }  // namespace
 
 framework::WindowOptions editor_window_options() {
@@ -19,7 +21,7 @@ framework::WindowOptions editor_window_options() {
   return options;
 }
 
-Status deliver_to_editor(const framework::AppHandle& app, const shell::SharedAppState& state, shell::CaptureText text) {
+Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& state, CaptureText text) {
   state->pending_capture.store(text);
   if (auto overlay = app.get_window_by_label("overlay")) (void)overlay->close();
 
@@ -27,8 +29,8 @@ Status deliver_to_editor(const framework::AppHandle& app, const shell::SharedApp
   if (!editor) {
     auto built = app.build_webview_window(editor_window_options());
     if (!built) return fail(built.error());
-    std::thread(emit_capture_ready_later, *built, std::move(text)).detach();
-    return {};
+    return framework::spawn_detached_thread(
+        [editor = *built, text = std::move(text)] { emit_capture_ready_later(editor, text); });
   }
   (void)editor->emit_event("capture-ready", capture_payload(text));
   (void)editor->show();
@@ -36,7 +38,7 @@ Status deliver_to_editor(const framework::AppHandle& app, const shell::SharedApp
   return {};
 }
 
-void emit_capture_ready_later(framework::WindowHandle editor, shell::CaptureText text) {
+void emit_capture_ready_later(framework::WindowHandle editor, CaptureText text) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   (void)editor.emit_event("capture-ready", capture_payload(text));
 }

@@ -2,7 +2,7 @@
 
 #include "framework/app_handle.h"
 #include "platform/result.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace orvo::capture {
 
@@ -10,11 +10,12 @@ framework::WindowOptions editor_window_options();
 
 // Stores the capture, closes the overlay and hands the capture to the editor: to a new
 // editor window 500 ms after building it, or at once to the open one, which is then shown
-// and focused. Fails only when the editor window cannot be built (the framework's message).
-Status deliver_to_editor(const framework::AppHandle& app, const shell::SharedAppState& state, shell::CaptureText text);
+// and focused. Fails only when the editor window cannot be built (the framework's message)
+// or the worker that sends the delayed event cannot start.
+Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& state, CaptureText text);
 
 // Worker bodies; each owns its copies.
-void emit_capture_ready_later(framework::WindowHandle editor, shell::CaptureText text);
+void emit_capture_ready_later(framework::WindowHandle editor, CaptureText text);
 void emit_auto_claude_later(framework::AppHandle app);
 
 }  // namespace orvo::capture

@@ -34,7 +34,7 @@ struct PackageInfo {
   SemanticVersion version;
   std::string authors;
   std::string description;
-  std::string crate_name;
+  std::string package_name;
 };
 
 // Serves the pages' files: exact keys ("/index.html"), bytes as built.

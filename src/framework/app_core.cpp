@@ -13,6 +13,7 @@
 
 #include "framework/asset_scheme.h"
 #include "framework/origin.h"
+#include "framework/page_message.h"
 #include "framework/page_bridge.h"
 #include "framework/page_scripts.h"
 #include "framework/webview_window.h"
@@ -143,12 +144,11 @@ void AppCore::send_to_page(QPointer<PageBridge> bridge, Json message, const Json
   bridge->deliver(message.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void AppCore::handle_page_message(PageBridge& bridge, const std::string& text) {
-  Json message = Json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("id") || !message["id"].is_number_integer()) return;
-  const Json id = message["id"];
-  const std::string cmd = message.value("cmd", Json()).is_string() ? message["cmd"].get<std::string>() : std::string();
-  Json args = message.contains("args") ? message["args"] : Json::object();
+void AppCore::handle_page_message(PageBridge& bridge, std::string text) {
+  PageMessage message = read_page_message(std::move(text));
+  if (!message.id) return;
+  const Json id = *message.id;
+  const std::string cmd = message.cmd;
 
   QPointer<PageBridge> target(&bridge);
   std::weak_ptr<AppCore> weak = self_;
@@ -159,11 +159,15 @@ void AppCore::handle_page_message(PageBridge& bridge, const std::string& text) {
       core->send_to_page(target, Json{{"id", id}, {"ok", ok}}, value, "value");
     });
   };
-  CommandCall call(cmd, std::move(args), bridge.window_label(), handle(), sender);
+  CommandCall call(cmd, std::move(message.args), bridge.window_label(), handle(), sender);
 
   if (!bridge.local_page()) {
     // Only our own pages get answers; anything else loaded in a window runs nothing here.
     call.reject(not_allowed_by_acl(cmd));
+    return;
+  }
+  if (!message.refusal.empty()) {
+    call.reject(std::move(message.refusal));
     return;
   }
   if (cmd.starts_with("plugin:")) {

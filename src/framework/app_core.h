@@ -48,7 +48,7 @@ class AppCore : public QObject {
   void close_window(const std::string& label);
 
   void emit_event(const std::string& name, const Json& payload);
-  void handle_page_message(PageBridge& bridge, const std::string& text);
+  void handle_page_message(PageBridge& bridge, std::string text);
 
   // Keeps a tray icon alive for the rest of the process.
   void keep_tray_icon(QSystemTrayIcon* icon);

@@ -3,6 +3,21 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
+
+namespace orvo::framework {
+
+Status spawn_detached_thread(std::function<void()> work) {
+  try {
+    std::thread(std::move(work)).detach();
+  } catch (const std::system_error& error) {
+    return fail(std::string("unable to start a worker thread: ") + error.what());
+  }
+  return {};
+}
+
+}  // namespace orvo::framework
 
 namespace orvo::framework::detail {
 

@@ -34,6 +34,10 @@ Result<unsigned long> start_thread(const std::string& name, std::size_t stack_si
 Status join_thread(unsigned long thread);
 }  // namespace detail
 
+// Starts a detached thread with the default stack; fails with the system's reason when no
+// thread can be started (none left, no memory for its stack), instead of throwing.
+Status spawn_detached_thread(std::function<void()> work);
+
 // The work's exceptions end the thread as failed; join() then reports the failure.
 template <typename T>
 Result<JoinHandle<T>> spawn_named_thread(const std::string& name, std::size_t stack_size, std::function<T()> work) {

@@ -1,6 +1,8 @@
 #include "integrations/desktop_connector.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -15,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "integrations/assistant_config_text.h"
 #include "integrations/text_trim.h"
 #include "platform/path_text.h"
 #include "platform/file_descriptor.h"
@@ -33,7 +37,8 @@ constexpr std::string_view no_node_message =
 constexpr std::string_view unreadable_config_message =
     "Your existing Claude config isn't a readable JSON object — left it untouched (a .orvofram-bak backup was "
     "saved). Fix it and try again.";
-constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+// Far beyond any configuration a person writes; reading more would only exhaust memory.
+constexpr std::size_t config_size_limit = 64 * 1024 * 1024;
 
 bool is_valid_utf8(std::string_view bytes) {
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -57,13 +62,34 @@ std::optional<mode_t> file_mode(const fs::path& path) {
   return info.st_mode & 07777;
 }
 
+// The temporary files that interrupted writes of `target` left: those of this process and
+// of processes that no longer run (another instance's write may be under way).
+void remove_stale_temporaries(const fs::path& target, std::string_view stem_prefix) {
+  DIR* folder = ::opendir(target.parent_path().c_str());
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(stem_prefix) || !name.ends_with(".tmp")) continue;
+    std::string_view rest = name.substr(stem_prefix.size());
+    const auto dot = rest.find('.');
+    const std::string pid_text(rest.substr(0, dot));
+    char* end = nullptr;
+    const long pid = std::strtol(pid_text.c_str(), &end, 10);
+    if (dot == std::string_view::npos || pid_text.empty() || *end != '\0' || pid <= 0) continue;
+    const bool writer_gone = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (writer_gone) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
 // Gives `target` the content `text` through a new file in its folder that then takes its
 // place, so that readers and a failed write only ever see the old or the new whole content,
 // and a link at `target` is replaced, never followed. Without `mode` the new file has the
 // umask's default mode.
 Status replace_file(const fs::path& target, std::string_view text, std::optional<mode_t> mode) {
   const fs::path folder = target.parent_path();
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+  const std::string stem_prefix = "." + target.filename().string() + ".";
+  const std::string stem = stem_prefix + std::to_string(::getpid()) + ".";
   for (int attempt = 0;; ++attempt) {
     const fs::path temporary = folder / (stem + std::to_string(attempt) + ".tmp");
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -82,18 +108,42 @@ Status replace_file(const fs::path& target, std::string_view text, std::optional
       ::unlink(temporary.c_str());
       return fail(system_error_text(target, error));
     }
+    remove_stale_temporaries(target, stem_prefix);
     return {};
   }
 }
 
-// The file's text, or none when it does not exist.
+// The write failure that writing the file in place would meet: a configuration its owner
+// made read-only is not replaced behind the owner's back (a rename would not ask).
+Status check_writable(const fs::path& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return {};
+  if (S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) == 0) return fail(system_error_text(target, EACCES));
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(system_error_text(target, errno));
+  ::close(fd);
+  return {};
+}
+
+// The file's text, or none when it does not exist. Only a regular file of a sane size is
+// read, and it is opened without blocking: a FIFO at the path would otherwise hold the main
+// thread until some writer appeared.
 Result<std::optional<std::string>> read_text_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     return fail(system_error_text(path, errno));
   }
   FileDescriptor file(fd);
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return fail(system_error_text(path, errno));
+  if (S_ISDIR(info.st_mode)) return fail(system_error_text(path, EISDIR));
+  if (!S_ISREG(info.st_mode)) {
+    return fail(path_text(path) + ": not a regular file, so it is not read as the configuration");
+  }
+  const std::string too_large =
+      path_text(path) + ": the file is larger than 64 MiB, so it is not read as the configuration";
+  if (static_cast<std::uint64_t>(info.st_size) > config_size_limit) return fail(too_large);
   std::string text;
   char buffer[16384];
   for (;;) {
@@ -104,20 +154,10 @@ Result<std::optional<std::string>> read_text_file(const fs::path& path) {
       return fail(system_error_text(path, errno));
     }
     text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > config_size_limit) return fail(too_large);
   }
   if (!is_valid_utf8(text)) return fail(path_text(path) + ": the file is not valid UTF-8 text");
   return text;
-}
-
-// The configuration as a JSON object, or none when its text is not one.
-std::optional<nlohmann::json> parse_config(const std::string& text) {
-  if (is_blank(text)) return nlohmann::json::object();
-  // The parser would skip a byte-order mark, but the assistant's own reader may not: such a
-  // file is not rewritten, just as any other text that is not plain JSON.
-  if (text.starts_with(utf8_byte_order_mark)) return std::nullopt;
-  auto value = nlohmann::json::parse(text, nullptr, false);
-  if (value.is_discarded() || !value.is_object()) return std::nullopt;
-  return value;
 }
 
 nlohmann::json server_entry(const fs::path& script, const fs::path& node, const fs::path& captures_dir) {
@@ -156,11 +196,14 @@ Result<std::string> connect_claude_desktop(const ConnectorPlaces& places) {
 
   auto text = read_text_file(config_file);
   if (!text) return fail(text.error());
-  std::optional<nlohmann::json> config = *text ? parse_config(**text) : nlohmann::json::object();
+  std::optional<nlohmann::json> config = *text ? read_assistant_config(**text) : nlohmann::json::object();
   if (!config) {
     // The backup copies a file that may hold other servers' secrets: it keeps the file's mode.
+    // The refusal names the backup, so without one it gives the backup's own failure.
     const fs::path backup = config_dir / "claude_desktop_config.json.orvofram-bak";
-    (void)replace_file(backup, **text, file_mode(write_target(config_file)));
+    if (auto saved = replace_file(backup, **text, file_mode(write_target(config_file))); !saved) {
+      return fail(saved.error());
+    }
     return fail(std::string(unreadable_config_message));
   }
 
@@ -175,6 +218,7 @@ Result<std::string> connect_claude_desktop(const ConnectorPlaces& places) {
     return fail(error.what());
   }
   const fs::path target = write_target(config_file);
+  if (auto writable = check_writable(target); !writable) return fail(writable.error());
   if (auto replaced = replace_file(target, written, file_mode(target)); !replaced) return fail(replaced.error());
   return std::string(connected_message);
 }

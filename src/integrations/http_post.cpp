@@ -49,6 +49,10 @@ class HeaderList {
   curl_slist* list_ = nullptr;
 };
 
+// Far beyond any summary; a longer body is not read (a hostile or broken endpoint could
+// otherwise fill the memory).
+constexpr std::size_t body_size_limit = 8 * 1024 * 1024;
+
 // What arrives while the transfer runs.
 struct Received {
   std::uint16_t status = 0;
@@ -75,7 +79,10 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 }
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<Received*>(user)->body.append(data, size * count);
+  auto& received = *static_cast<Received*>(user);
+  // Taking less than was given ends the transfer; the body then counts as broken off.
+  if (size * count > body_size_limit - received.body.size()) return 0;
+  received.body.append(data, size * count);
   return size * count;
 }
 
@@ -112,6 +119,9 @@ Result<HttpResponse> http_post(const std::string& url, const std::vector<HttpHea
   curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, list.get());
+  // Through a proxy, its "200 Connection established" is not the origin's answer: only the
+  // origin's headers may count as the response's.
+  curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(handle, CURLOPT_HEADERDATA, &received);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, on_body);

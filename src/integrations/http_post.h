@@ -24,7 +24,7 @@ struct HttpTimeouts {
 
 struct HttpResponse {
   std::uint16_t status = 0;
-  std::optional<std::string> body;  // none when it broke off after the headers
+  std::optional<std::string> body;  // none when it broke off after the headers or ran over 8 MiB
 };
 
 // One POST on a connection of its own, TLS verified, redirects not followed (they would

@@ -35,7 +35,14 @@ std::optional<fs::path> node_from_lookup() {
   const std::string text = platform::utf8_lossy(output->standard_output);
   auto line = first_line(text);
   if (!line) return std::nullopt;
-  return platform::path_from_text(trim_white_space(*line));
+  const fs::path found = platform::path_from_text(trim_white_space(*line));
+  // A relative PATH entry gives a relative line; the assistant starts the server elsewhere,
+  // so the entry must name the executable from anywhere.
+  if (found.empty() || found.is_absolute()) return found;
+  std::error_code error;
+  auto absolute = fs::absolute(found, error);
+  if (error) return std::nullopt;
+  return absolute;
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ Result<std::string> first_text(const nlohmann::json& body) {
 
 Result<std::string> read_summary_response(std::uint16_t status, const std::optional<std::string>& body) {
   // The body is parsed whatever the status: an unreadable one wins over an error status.
-  if (!body) return fail("error decoding response body");
+  // The parser takes a NUL byte for the end of the text; whatever followed it would be
+  // passed over as if the body were one JSON value.
+  if (!body || body->find('\0') != std::string::npos) return fail("error decoding response body");
   auto parsed = nlohmann::json::parse(*body, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) return fail("error decoding response body");
 

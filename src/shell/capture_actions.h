@@ -4,7 +4,7 @@
 
 #include "framework/app_handle.h"
 #include "platform/result.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace orvo::shell {
 

@@ -6,7 +6,7 @@
 #include "framework/json.h"
 #include "platform/result.h"
 #include "integrations/key_store.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 
 namespace orvo::shell {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "framework/async_runtime.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/command_args.h"
 #include "shell/command_bodies.h"
 #include "shell/key_service.h"

@@ -2,7 +2,7 @@
 
 #include "framework/app_handle.h"
 #include "platform/result.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/capture_actions.h"
 
 namespace orvo::shell {

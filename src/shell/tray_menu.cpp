@@ -1,6 +1,8 @@
 #include "shell/tray_menu.h"
 
-#include <thread>
+#include <iostream>
+
+#include "framework/threads.h"
 
 namespace orvo::shell {
 
@@ -30,7 +32,9 @@ void on_tray_menu_event(const CaptureActions& actions, const framework::AppHandl
     actions.open_overlay(app);
   } else if (id == "full") {
     // Detached: the menu handler returns at once. AppState is not touched here.
-    std::thread(actions.capture_fullscreen, app, state).detach();
+    auto started =
+        framework::spawn_detached_thread([capture = actions.capture_fullscreen, app, state] { capture(app, state); });
+    if (!started) std::cerr << "fullscreen capture failed: " << started.error() << std::endl;
   } else if (id == "snapclaude") {
     state->snap_to_claude.store(true);
     actions.open_overlay(app);

@@ -14,6 +14,7 @@
 
 #include "capture/save_png.h"
 #include "platform/utf8_lossy.h"
+#include "support/environment_variable.h"
 
 namespace orvo::capture {
 namespace {
@@ -65,6 +66,24 @@ TEST_F(CapturesFolder, CreatesMissingParents) {
   const auto path = save_capture_file(deep, bytes_of("x"), 5);
   ASSERT_TRUE(path.has_value()) << path.error();
   EXPECT_EQ(*path, deep / "orvofram-5.png");
+}
+
+// The captures go where TMPDIR says, its missing parents created, never to the shared /tmp.
+TEST_F(CapturesFolder, TemporaryFolderThatDoesNotExistYetIsCreated) {
+  testing::EnvironmentVariable saved("TMPDIR");
+  const fs::path tmpdir = root_ / "not" / "yet";
+  setenv("TMPDIR", tmpdir.c_str(), 1);
+  EXPECT_EQ(captures_folder(), tmpdir / "OrvoFramlet");
+  const auto path = save_png_to_file("eA==");
+  ASSERT_TRUE(path.has_value()) << path.error();
+  EXPECT_TRUE(path->starts_with((tmpdir / "OrvoFramlet" / "orvofram-").string())) << *path;
+  EXPECT_EQ(read_file(*path), "x");
+
+  write_file(root_ / "a-file", "");
+  setenv("TMPDIR", (root_ / "a-file").c_str(), 1);
+  const auto refused = save_png_to_file("eA==");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error(), (root_ / "a-file").string() + ": Not a directory");
 }
 
 TEST_F(CapturesFolder, NeverOverwritesOrFollowsAnExistingName) {

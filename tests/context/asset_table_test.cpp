@@ -119,7 +119,7 @@ TEST(Context, CarriesTheConfigurationAndVersion) {
   EXPECT_EQ(context.package.version.major, 1u);
   EXPECT_EQ(context.package.version.minor, 1u);
   EXPECT_EQ(context.package.version.patch, 28u);
-  EXPECT_EQ(context.package.crate_name, "orvofram");
+  EXPECT_EQ(context.package.package_name, "orvofram");
   EXPECT_FALSE(context.config.content_security_policy);
   EXPECT_FALSE(context.tray_icon);
   EXPECT_EQ(context.page_scripts.size(), 4u);

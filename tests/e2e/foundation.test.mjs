@@ -56,6 +56,27 @@ test("the hidden main page answers the protocol's calls and refusals", async () 
   }
 });
 
+test("a message nested 100,000 deep is refused and the bridge goes on answering", async () => {
+  const program = await Program.start();
+  try {
+    const main = await program.page("/index.html");
+    // Built and sent by script in the page itself, as hostile page content could.
+    const deep = await main.call("set_active_key", '{"id":' + "[".repeat(100000) + "]".repeat(100000) + "}");
+    assert.equal(deep.ok, false);
+    assert.equal(deep.value, "invalid args `id` for command `set_active_key`: nested deeper than 256 levels");
+
+    // Half a surrogate pair, as the page's JSON writer puts it out, is still a call.
+    const lone = await main.call("set_active_key", '{"id":"k\\ud800"}');
+    assert.deepEqual(lone, { id: lone.id, ok: false, value: "Unknown key." });
+
+    assert.deepEqual((await main.call("get_pending_capture")).value, null);
+    assert.equal(program.child.exitCode, null);
+    main.close();
+  } finally {
+    await program.stop();
+  }
+});
+
 test("links leave through the opener and the windows stay on our own pages", async () => {
   const handler = recording_url_handler();
   const program = await Program.start({ env: handler.env });

@@ -91,6 +91,68 @@ TEST_F(Bridge, LargeValuesTravelByOneTimeAddress) {
             (Json{{"id", 5}, {"ok", true}, {"value", "small"}}));
 }
 
+std::string nested_arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A message the reader cannot take whole still names its call: the page's promise must
+// settle, and nothing runs.
+TEST_F(Bridge, AnswersCallsWhoseMessageCannotBeReadWhole) {
+  bridge_->set_local_page(true);
+  const struct {
+    const char* name;
+    std::string message;
+    std::string rejection;
+  } cases[] = {
+      {"arguments nested 100,000 deep", R"({"id": 21, "cmd": "echo", "args": {"deep": )" + nested_arrays(100000) + "}}",
+       "invalid args `deep` for command `echo`: nested deeper than 256 levels"},
+      {"one level past the bound", R"({"id": 22, "cmd": "echo", "args": {"a": 1, "deep": )" + nested_arrays(255) + "}}",
+       "invalid args `deep` for command `echo`: nested deeper than 256 levels"},
+      {"deep outside the arguments", R"({"id": 23, "cmd": "echo", "more": )" + nested_arrays(300) + R"(, "args": {}})",
+       "invalid message for command `echo`: nested deeper than 256 levels"},
+      {"a NUL byte after the message", std::string(R"({"id": 24, "cmd": "echo", "args": {}})") + '\0' + "{}",
+       "invalid message for command `echo`: the message holds a NUL character"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ran_.clear();
+    const Json answer = call(c.message);
+    EXPECT_EQ(answer["ok"], false);
+    EXPECT_EQ(answer["value"], c.rejection);
+    EXPECT_TRUE(ran_.empty());
+  }
+
+  const Json broken = call(R"({"id": 25, "cmd": "echo", "args": {"a": [1, tru]}})");
+  EXPECT_EQ(broken["id"], 25);
+  EXPECT_EQ(broken["ok"], false);
+  const std::string reason = broken["value"].get<std::string>();
+  EXPECT_TRUE(reason.starts_with("invalid args `a` for command `echo`: [json.exception.parse_error")) << reason;
+
+  EXPECT_EQ(call(R"({"id": 26, "cmd": "echo", "args": {"deep": )" + nested_arrays(254) + "}}")["ok"], true)
+      << "the message object, the arguments and 254 arrays are within the bound";
+}
+
+// A browser's JSON writer puts out half a surrogate pair as a \u escape; it reads as U+FFFD.
+TEST_F(Bridge, LoneSurrogatesReadAsTheReplacementCharacter) {
+  bridge_->set_local_page(true);
+  const struct {
+    const char* sent;
+    const char* read;
+  } cases[] = {
+      {R"(a\ud800b)", "a\uFFFDb"},
+      {R"(\udc00\ud800)", "\uFFFD\uFFFD"},
+      {R"(\ud800\u0041)", "\uFFFDA"},
+      {R"(\ud83d\ude00)", "\U0001F600"},
+      {R"(\\ud800)", "\\ud800"},
+  };
+  int id = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    const Json answer =
+        call(R"({"id": )" + std::to_string(++id) + R"(, "cmd": "echo_text", "args": {"text": ")" + c.sent + "\"}}");
+    EXPECT_EQ(answer["ok"], true);
+    EXPECT_EQ(answer["value"], c.read);
+  }
+}
+
 TEST_F(Bridge, IgnoresMessagesWithoutAnId) {
   bridge_->set_local_page(true);
   replies_.clear();

@@ -1,20 +1,29 @@
 #include "integrations/desktop_connector.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "support/environment_variable.h"
 
 namespace orvo::integrations {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::EnvironmentVariable;
 
 constexpr const char* connected = "Connected. Fully quit and reopen Claude Desktop to load it.";
 constexpr const char* unreadable =
@@ -32,6 +41,22 @@ void write_file(const fs::path& path, std::string_view text, fs::perms mode = fs
   fs::permissions(path, mode);
 }
 
+std::string nested(std::string_view open, std::string_view inner, std::string_view close, std::size_t depth) {
+  std::string text;
+  text.reserve((open.size() + close.size()) * depth + inner.size());
+  for (std::size_t i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (std::size_t i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+std::vector<fs::path> entries_of(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
 std::string json_quoted(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) {
@@ -46,24 +71,6 @@ void replace_all(std::string& text, std::string_view from, const std::string& to
     text.replace(at, from.size(), to);
   }
 }
-
-class EnvironmentVariable {
- public:
-  explicit EnvironmentVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-  }
-  ~EnvironmentVariable() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
 
 // A private tree: the application's resources (in a folder whose name needs JSON escapes),
 // the roaming data folder, a captures folder that does not exist, PATH holding only `bin_`
@@ -210,6 +217,9 @@ TEST_F(DesktopConnector, ConfigThatIsNotAnObjectIsLeftAndCopiedToTheBackup) {
       {"object behind a byte-order mark", "\xEF\xBB\xBF{}"},
       {"object with more behind it", "{} {}"},
       {"number out of range", "{\"n\": 1e999}"},
+      {"two objects around a NUL byte", std::string("{\"a\": 1}\0{\"b\": 2}", 17)},
+      {"arrays nested 100,000 deep", R"({"a": )" + nested("[", "", "]", 100000) + "}"},
+      {"objects nested 100,000 deep", nested(R"({"a": )", "{}", "}", 100000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,6 +247,83 @@ TEST_F(DesktopConnector, BackupKeepsTheConfigModeAndReplacesALinkAtItsName) {
   EXPECT_FALSE(fs::is_symlink(backup_file()));
   EXPECT_EQ(read_file(backup_file()), "[]");
   EXPECT_EQ(fs::status(backup_file()).permissions(), fs::perms(0600));
+}
+
+TEST_F(DesktopConnector, ConfigAtTheBoundOfNestingIsRead) {
+  write_file(config_file(), R"({"deep": )" + nested("[", "", "]", 510) + "}");
+  auto reply = connect_claude_desktop(places());
+  ASSERT_TRUE(reply.has_value()) << reply.error();
+  EXPECT_NE(read_file(config_file()).find(R"("deep": [)"), std::string::npos);
+}
+
+// The refusal says a backup was saved; when none could be, it must say why instead.
+TEST_F(DesktopConnector, BackupThatCannotBeWrittenIsTheRefusal) {
+  write_file(config_file(), "[]");
+  fs::create_directories(backup_file() / "in-the-way");
+  auto reply = connect_claude_desktop(places());
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), backup_file().string() + ": Is a directory");
+  EXPECT_EQ(read_file(config_file()), "[]");
+  EXPECT_EQ(entries_of(config_dir()), (std::vector<fs::path>{config_file(), backup_file()}));
+}
+
+TEST_F(DesktopConnector, ReadOnlyConfigIsNotReplaced) {
+  const std::string former = R"({"mine": true})";
+  write_file(config_file(), former, fs::perms(0444));
+  auto reply = connect_claude_desktop(places());
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), config_file().string() + ": Permission denied");
+  EXPECT_EQ(read_file(config_file()), former);
+  EXPECT_EQ(fs::status(config_file()).permissions(), fs::perms(0444));
+}
+
+// A write killed mid-way leaves its temporary file; the next write clears those of writers
+// that are gone, never one of a process still running.
+TEST_F(DesktopConnector, NextWriteRemovesTemporariesOfInterruptedWrites) {
+  const fs::path own = config_dir() / (".claude_desktop_config.json." + std::to_string(getpid()) + ".3.tmp");
+  const fs::path gone = config_dir() / ".claude_desktop_config.json.99999999.0.tmp";
+  const fs::path running = config_dir() / ".claude_desktop_config.json.1.0.tmp";
+  const fs::path unrelated = config_dir() / ".other.json.99999999.0.tmp";
+  for (const auto& left : {own, gone, running, unrelated}) write_file(left, "{\"half\":");
+  auto reply = connect_claude_desktop(places());
+  ASSERT_TRUE(reply.has_value()) << reply.error();
+  EXPECT_EQ(entries_of(config_dir()), (std::vector<fs::path>{running, unrelated, config_file()}));
+}
+
+// Opening a FIFO for reading waits for a writer: the main thread would hang there.
+TEST_F(DesktopConnector, ConfigThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  fs::create_directories(config_dir());
+  ASSERT_EQ(mkfifo(config_file().c_str(), 0600), 0);
+  auto connecting = std::async(std::launch::async, [this] { return connect_claude_desktop(places()); });
+  if (connecting.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+    ADD_FAILURE() << "the call waits on the FIFO";
+    const int writer = open(config_file().c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+  }
+  auto reply = connecting.get();
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), config_file().string() + ": not a regular file, so it is not read as the configuration");
+  EXPECT_TRUE(fs::is_fifo(config_file()));
+  EXPECT_FALSE(fs::exists(backup_file()));
+}
+
+TEST_F(DesktopConnector, ConfigLargerThanTheCapIsRefusedUnread) {
+  write_file(config_file(), "");
+  fs::resize_file(config_file(), 64 * 1024 * 1024 + 1);
+  auto reply = connect_claude_desktop(places());
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(),
+            config_file().string() + ": the file is larger than 64 MiB, so it is not read as the configuration");
+  EXPECT_EQ(fs::file_size(config_file()), 64u * 1024 * 1024 + 1);
+  EXPECT_FALSE(fs::exists(backup_file()));
+}
+
+TEST_F(DesktopConnector, NoRoamingFolderIsUnknownPath) {
+  auto nowhere = places();
+  nowhere.roaming_data_dir = fail("unknown path");
+  auto reply = connect_claude_desktop(nowhere);
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), "unknown path");
 }
 
 TEST_F(DesktopConnector, ConfigThatIsNotUtf8IsRejectedWithoutWritingAnything) {
@@ -373,6 +460,19 @@ TEST_F(NodeDiscovery, TakesOnlyTheFirstLineOfASuccessfulLookup) {
     use_which_printing(c.output, c.exit_code);
     EXPECT_EQ(find_node_executable(install_places()), c.expected);
   }
+}
+
+// A relative PATH entry makes `which` print a relative path, which would name nothing once
+// the assistant starts the server from its own folder.
+TEST_F(NodeDiscovery, RelativeLookupIsMadeAbsolute) {
+  const fs::path folder = root_ / "project";
+  const fs::path in_folder = existing(folder / "bin" / "node");
+  use_which_printing("bin/node\n", 0);
+  const fs::path saved = fs::current_path();
+  fs::current_path(folder);
+  const auto found = find_node_executable(install_places());
+  fs::current_path(saved);
+  EXPECT_EQ(found, in_folder);
 }
 
 TEST_F(NodeDiscovery, FallsBackToTheUsersOwnNodeAfterTheInstallPlaces) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "support/environment_variable.h"
+
 namespace orvo::integrations {
 namespace {
 
@@ -99,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"body_an_array", http_answer(200, "[]"), unexpected},
         AnswerCase{"empty_body", http_answer(200, ""), undecodable},
         AnswerCase{"two_json_values", http_answer(200, "{} {}"), undecodable},
+        AnswerCase{"nul_between_two_values", http_answer(200, std::string(text_answer_body(R"("ok")") + '\0' + "{}")),
+                   undecodable},
         AnswerCase{"invalid_utf8_in_text", http_answer(200, text_answer_body("\"a\xff\"")), undecodable},
         AnswerCase{"error_message_verbatim",
                    http_answer(401, R"({"type":"error","error":{"type":"authentication_error","message":"  invalid x-api-key "}})"),
@@ -110,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                    rejection("Anthropic API error (300).")},
         AnswerCase{"error_body_a_json_string", http_answer(404, R"("gone")"), rejection("Anthropic API error (404).")},
         AnswerCase{"html_error_page", http_answer(502, "<html><body>Bad gateway</body></html>", "text/html"),
+                   undecodable},
+        AnswerCase{"body_over_8_mib", http_answer(200, text_answer_body('"' + std::string(9 * 1024 * 1024, 'a') + '"')),
                    undecodable},
         AnswerCase{"body_cut_short_after_the_headers",
                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 400\r\n\r\n{\"content\":",
@@ -129,6 +135,25 @@ TEST(SummaryTransport, ProviderThatNeverAnswersEndsTheCall) {
   EXPECT_EQ(outcome(request_summary(provider, "sk-ant-test", "notes")),
             rejection("error sending request for url (" + server.base_url() + "/v1/messages)"));
   EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// Through an HTTPS proxy the proxy's own "200 Connection established" comes first; it is not
+// the provider's answer, so a TLS failure after it is a failure to send.
+TEST(SummaryTransport, ProxyAnswerIsNotTheProvidersAnswer) {
+  using testing::EnvironmentVariable;
+  EnvironmentVariable saved[] = {EnvironmentVariable("https_proxy"), EnvironmentVariable("HTTPS_PROXY"),
+                                 EnvironmentVariable("all_proxy"),   EnvironmentVariable("ALL_PROXY"),
+                                 EnvironmentVariable("no_proxy"),    EnvironmentVariable("NO_PROXY")};
+  for (const char* name : {"HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"}) unsetenv(name);
+  // The proxy lets the tunnel open, then closes it: the TLS handshake meets its end.
+  LocalHttpServer proxy("HTTP/1.1 200 Connection established\r\n\r\n");
+  setenv("https_proxy", proxy.base_url().c_str(), 1);
+  const std::string host = "https://127.0.0.1:" + std::to_string(testing::refused_port());
+
+  EXPECT_EQ(outcome(request_summary({.host = host}, "sk-ant-test", "notes")),
+            rejection("error sending request for url (" + host + "/v1/messages)"));
+  ASSERT_EQ(proxy.requests().size(), 1u);
+  EXPECT_EQ(proxy.requests().front().request_line, "CONNECT " + host.substr(8) + " HTTP/1.1");
 }
 
 // Following it would hand the key to whatever host the redirect names.

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "framework/app_core.h"
-#include "shell/app_state.h"
+#include "state/app_state.h"
 #include "shell/dispatch_command.h"
 
 namespace orvo::shell {

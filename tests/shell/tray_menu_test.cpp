@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <future>
 #include <thread>
@@ -85,6 +86,40 @@ TEST(TrayMenu, FullscreenRunsOnAWorkerAndLeavesTheStateAlone) {
   ASSERT_EQ(worker.wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_NE(worker.get(), std::this_thread::get_id());
   EXPECT_TRUE(recorder.state->snap_to_claude.read());
+}
+
+// While it lives no thread can start: every new thread's default stack is larger than the
+// address space, as when the process has run out of room for threads.
+class NoThreadCanStart {
+ public:
+  NoThreadCanStart() {
+    pthread_getattr_default_np(&saved_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 46);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~NoThreadCanStart() {
+    pthread_setattr_default_np(&saved_);
+    pthread_attr_destroy(&saved_);
+  }
+
+ private:
+  pthread_attr_t saved_;
+};
+
+TEST(TrayMenu, FullscreenWithoutAWorkerIsReportedNotFatal) {
+  Recorder recorder;
+  CaptureActions actions = recorder.actions();
+  ::testing::internal::CaptureStderr();
+  {
+    NoThreadCanStart no_threads;
+    on_tray_menu_event(actions, framework::AppHandle(), recorder.state, "full");
+  }
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(written.starts_with("fullscreen capture failed: unable to start a worker thread: ")) << written;
+  EXPECT_TRUE(recorder.calls.empty());
 }
 
 }  // namespace

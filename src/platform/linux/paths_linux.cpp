@@ -1,20 +1,21 @@
 #include "platform/paths.h"
 
 #include <cstdlib>
-#include <system_error>
 
 namespace orvo::platform {
 
 std::filesystem::path temp_dir() {
-  std::error_code error;
-  auto dir = std::filesystem::temp_directory_path(error);
-  return error ? std::filesystem::path("/tmp") : dir;
+  // Taken as the user set it, also when it does not exist yet (the library's own look-up
+  // would then fall back to the shared /tmp).
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir && *tmpdir ? std::filesystem::path(tmpdir) : std::filesystem::path("/tmp");
 }
 
 Result<std::filesystem::path> roaming_data_dir() {
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/') return config;
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/") / ".config";
+  if (!home || !*home) return fail("unknown path");
+  return std::filesystem::path(home) / ".config";
 }
 
 }  // namespace orvo::platform

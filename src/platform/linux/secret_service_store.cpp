@@ -85,7 +85,10 @@ CredentialResult<GObjectPtr<SecretService>> connect_service() {
   // The bus is checked on its own: any failure to reach it means there is no storage,
   // whereas an I/O error later in a call is a failure of the store.
   GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw));
-  if (!bus) return failure(CredentialErrorKind::no_storage_access, raw ? raw->message : "no session bus");
+  if (!bus) {
+    ErrorPtr error(raw);
+    return failure(CredentialErrorKind::no_storage_access, error ? error->message : "no session bus");
+  }
   GObjectPtr<SecretService> service(secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &raw));
   if (!service) return failure_from(ErrorPtr(raw));
   return service;
@@ -143,13 +146,22 @@ CredentialResult<void> delete_items(GList* items) {
   return {};
 }
 
-// The first item takes the secret; any others of the entry go.
-CredentialResult<void> replace_secret(const ItemList& items, SecretValue* value) {
+// The first item takes the secret; any others of the entry go. Once the first holds the new
+// text, the save has happened: a duplicate that will not go (someone else removed it first,
+// say) fails the save only if the entry no longer reads as the new text.
+CredentialResult<void> replace_secret(SecretServiceStore& store, const CredentialEntry& entry, const ItemList& items,
+                                      SecretValue* value) {
   if (any_locked(items)) return locked_keyring();
   GError* raw = nullptr;
   auto* first = static_cast<SecretItem*>(items->data);
   if (!secret_item_set_secret_sync(first, value, nullptr, &raw)) return failure_from(ErrorPtr(raw));
-  return delete_items(items->next);
+  auto deleted = delete_items(items->next);
+  if (deleted) return deleted;
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value, &length);
+  auto stored = store.credential_get(entry);
+  if (stored && *stored == std::string_view(bytes, length)) return {};
+  return deleted;
 }
 
 }  // namespace
@@ -190,7 +202,7 @@ CredentialResult<void> SecretServiceStore::write_text(const CredentialEntry& ent
   // service's own replace would add a second item beside it; the entry's items are updated
   // here instead, leaving one.
   auto items = find_items(service->get(), entry);
-  if (items) return replace_secret(*items, value.get());
+  if (items) return replace_secret(*this, entry, *items, value.get());
   if (items.error().kind != CredentialErrorKind::no_entry) return std::unexpected(items.error());
 
   GError* raw = nullptr;

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-namespace orvo::shell {
+namespace orvo {
 
 // One field behind its own lock. Each access is one read, one store or one
 // read-and-set; nothing can fail while the lock is held.
@@ -33,4 +33,4 @@ class Locked {
   T value_;
 };
 
-}  // namespace orvo::shell
+}  // namespace orvo

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/locked.h"
+#include "state/locked.h"
 
-namespace orvo::shell {
+namespace orvo {
 
 // A capture rectangle in physical pixels, relative to the top-left corner of the union of
 // all monitors. Stored as received; clamping happens only in the capture.
@@ -32,4 +32,4 @@ struct AppState {
 
 using SharedAppState = std::shared_ptr<AppState>;
 
-}  // namespace orvo::shell
+}  // namespace orvo
