@@ -21,6 +21,11 @@ void FreezableScreens::thaw() {
   frame_.reset();
 }
 
+void FreezableScreens::thaw(const std::shared_ptr<const FrozenFrame>& frame) {
+  std::lock_guard lock(mutex_);
+  if (frame && frame_ == frame) frame_.reset();
+}
+
 std::shared_ptr<const FrozenFrame> FreezableScreens::frozen_frame() const {
   std::lock_guard lock(mutex_);
   return frame_;

@@ -30,6 +30,9 @@ class FreezableScreens final : public platform::ScreenSource {
   // this frame. Freezing again replaces the frame.
   std::shared_ptr<const FrozenFrame> freeze();
   void thaw();
+  // Thaws only while `frame` is still the one in use: a closed overlay's teardown can run
+  // after a newer overlay froze the screens again, and must leave that newer frame alone.
+  void thaw(const std::shared_ptr<const FrozenFrame>& frame);
   // The frame in use, or none when thawed.
   std::shared_ptr<const FrozenFrame> frozen_frame() const;
 

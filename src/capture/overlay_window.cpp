@@ -56,18 +56,24 @@ void open_overlay(const framework::AppHandle& app) {
   options.always_on_top = true;
   options.skip_taskbar = true;
   options.resizable = false;
+  options.bypass_window_manager = true;
   options.physical_position = framework::Position{area.left, area.top};
   options.physical_size = framework::Size{area.width, area.height};
   auto window = app.build_webview_window(options);
   if (!window) {
-    if (screens) (*screens)->thaw();
+    if (screens) (*screens)->thaw(frame);
     return;
   }
   if (frame) (void)window->set_background(frozen_picture(*frame, area));
   if (screens) {
+    // This opening's own frame: its teardown may come after the next opening froze anew.
     FreezableScreens* frozen = *screens;
-    (void)window->on_destroyed([frozen] { frozen->thaw(); });
+    std::weak_ptr<const FrozenFrame> own = frame;
+    (void)window->on_destroyed([frozen, own] { frozen->thaw(own.lock()); });
   }
+  // Placed again once it is on screen, each request on its own.
+  (void)window->set_position(framework::Position{area.left, area.top});
+  (void)window->set_size(framework::Size{area.width, area.height});
   (void)window->set_focus();
 }
 

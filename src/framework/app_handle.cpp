@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "framework/app_core.h"
+#include "framework/native_window.h"
 #include "framework/webview_window.h"
 
 namespace orvo::framework {
@@ -81,7 +82,15 @@ Status WindowHandle::on_window(const std::function<void(WebviewWindow&)>& work) 
 }
 
 Status WindowHandle::show() const {
-  return on_window([](WebviewWindow& window) { window.show(); });
+  return on_window([](WebviewWindow& window) { window.show_window(); });
+}
+
+Status WindowHandle::set_position(Position physical) const {
+  return on_window([physical](WebviewWindow& window) { move_window_to(window, physical); });
+}
+
+Status WindowHandle::set_size(Size physical) const {
+  return on_window([physical](WebviewWindow& window) { resize_window_to(window, physical); });
 }
 
 Status WindowHandle::set_focus() const {

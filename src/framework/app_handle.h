@@ -58,8 +58,13 @@ class WindowHandle {
   const std::string& label() const { return label_; }
   const AppHandle& app() const { return app_; }
 
+  // Un-minimised, on the current workspace.
   Status show() const;
+  // Raised and given the keyboard focus.
   Status set_focus() const;
+  // In physical pixels of the virtual desktop.
+  Status set_position(Position physical) const;
+  Status set_size(Size physical) const;
   Status close() const;
   Status emit_event(const std::string& name, const Json& payload) const { return app_.emit_event(name, payload); }
   // A picture painted beneath a transparent page (the overlay's frozen screens).

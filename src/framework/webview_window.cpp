@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "framework/app_core.h"
+#include "framework/native_window.h"
 #include "framework/origin.h"
 #include "framework/page_bridge.h"
 
@@ -49,6 +50,7 @@ WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEn
   if (!options.decorations) flags |= Qt::FramelessWindowHint;
   if (options.always_on_top) flags |= Qt::WindowStaysOnTopHint;
   if (options.skip_taskbar) flags |= Qt::Tool;
+  if (options.bypass_window_manager) flags |= Qt::X11BypassWindowManagerHint;
   setWindowFlags(flags);
   setWindowTitle(QString::fromStdString(options.title));
   if (options.transparent) {
@@ -77,6 +79,7 @@ WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEn
     resize(options.inner_size.width, options.inner_size.height);
   }
   if (!options.resizable) setFixedSize(size());
+  if (options.skip_taskbar) keep_out_of_taskbar(*this);
   if (options.min_inner_size) setMinimumSize(options.min_inner_size->width, options.min_inner_size->height);
 
   const QString base = config.development_build ? dev_origin : QString::fromStdString(app_origin());
@@ -93,9 +96,10 @@ void WebviewWindow::set_background(const QImage& image) {
   update();
 }
 
+void WebviewWindow::show_window() { restore_window(*this); }
+
 void WebviewWindow::focus_window() {
-  raise();
-  activateWindow();
+  activate_window(*this);
   view_->setFocus();
 }
 

@@ -25,6 +25,7 @@ class WebviewWindow : public QWidget {
   PageBridge& bridge() { return *bridge_; }
   QWebEngineView& view() { return *view_; }
   void set_background(const QImage& image);
+  void show_window();
   void focus_window();
 
  protected:

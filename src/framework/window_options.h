@@ -29,6 +29,9 @@ struct WindowOptions {
   bool decorations = true;
   bool always_on_top = false;
   bool skip_taskbar = false;
+  // Out of the window manager's hands (X11 override-redirect), as capture overlays are: a
+  // manager may move a window into one monitor when it maps it.
+  bool bypass_window_manager = false;
   bool transparent = false;
   bool focused = true;
 };

@@ -39,6 +39,30 @@ TEST(FreezableScreens, ServesTheFrozenFrameUntilThawed) {
             (test_support::Pixel{3, 3, 3, 255}));
 }
 
+// An overlay closed and opened again at once: the first one's teardown comes after the
+// second froze the screens and must leave the second's frame in place.
+TEST(FreezableScreens, ThawingAnOlderFrameLeavesTheNewerOneInUse) {
+  FakeScreens live;
+  live.add({0, 0, 0, 4, 4}, test_support::solid_image(4, 4, {1, 1, 1, 255}));
+  FreezableScreens screens(live);
+  const auto first = screens.freeze();
+  live.show(0, test_support::solid_image(4, 4, {2, 2, 2, 255}));
+  const auto second = screens.freeze();
+  live.show(0, test_support::solid_image(4, 4, {3, 3, 3, 255}));
+
+  screens.thaw(first);
+  EXPECT_EQ(screens.frozen_frame(), second);
+  const auto monitors = screens.list_monitors();
+  ASSERT_TRUE(monitors.has_value());
+  EXPECT_EQ(test_support::pixel_of(**screens.capture_monitor(monitors->front()), 0, 0),
+            (test_support::Pixel{2, 2, 2, 255}));
+  screens.thaw(nullptr);  // an opening whose frame is long gone
+  EXPECT_EQ(screens.frozen_frame(), second);
+
+  screens.thaw(second);
+  EXPECT_EQ(screens.frozen_frame(), nullptr);
+}
+
 TEST(FreezableScreens, AMonitorThatWasNotFrozenIsNotCopiedLive) {
   FakeScreens live;
   live.add({0, 0, 0, 4, 4}, test_support::solid_image(4, 4, {1, 1, 1, 255}));

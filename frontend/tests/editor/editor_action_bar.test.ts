@@ -31,8 +31,8 @@ function label_color(page: Page, label: string): Promise<string> {
   return bar_button(page, label).evaluate((button) => getComputedStyle(button).color);
 }
 
-async function wait_label(page: Page, label: string, timeout = 5000): Promise<void> {
-  await bar_button(page, label).waitFor({ timeout });
+async function wait_label(page: Page, label: string): Promise<void> {
+  await bar_button(page, label).waitFor();
 }
 
 describe("copy and send to the assistant", () => {
@@ -40,7 +40,7 @@ describe("copy and send to the assistant", () => {
     const { page, fake } = await editor_with_marked_capture();
     await bar_button(page, "Copy").click();
     expect(await label_color(page, "✓ Copied!")).toBe(accent);
-    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length, { timeout: 10000 }).toBe(1);
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length).toBe(1);
     const png = String(fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
     expect(await pixels_differing_from_canvas(page, png)).toBe(0);
     await wait_label(page, "Copy");
@@ -49,7 +49,7 @@ describe("copy and send to the assistant", () => {
   it("Copy falls back to the data URL as text when the image write is refused", async () => {
     const { page } = await editor_with_marked_capture({ "plugin:clipboard-manager|write_image": () => ({ reject: "not an image" }) });
     await bar_button(page, "Copy").click();
-    await expect.poll(() => clipboard_text(page), { timeout: 10000 }).toMatch(/^data:image\/png;base64,/);
+    await expect.poll(() => clipboard_text(page)).toMatch(/^data:image\/png;base64,/);
     const text = await clipboard_text(page);
     expect(await pixels_differing_from_canvas(page, text.split(",")[1])).toBe(0);
   });
@@ -61,7 +61,7 @@ describe("copy and send to the assistant", () => {
     const s = await editor_with_marked_capture({ "plugin:opener|open_url": () => ({ reject: "no browser" }) });
     await start(s);
     await wait_label(s.page, "✓ Copied!");
-    await expect.poll(() => s.fake.calls_of("plugin:clipboard-manager|write_image").length, { timeout: 10000 }).toBe(1);
+    await expect.poll(() => s.fake.calls_of("plugin:clipboard-manager|write_image").length).toBe(1);
     expect(s.fake.calls_of("plugin:opener|open_url").map((call) => call.args.url)).toEqual([`${assistant_web_host}/new`]);
     const png = String(s.fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
     expect(await pixels_differing_from_canvas(s.page, png)).toBe(0);
@@ -88,7 +88,7 @@ describe("path copy", () => {
   ])("shows nothing when %s", async (_, commands, writes) => {
     const { page, fake } = await editor_with_marked_capture(commands);
     await bar_button(page, "⌘ Claude Code").click();
-    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_text").length + fake.calls_of("save_png_to_file").length, { timeout: 10000 }).toBe(1 + writes);
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_text").length + fake.calls_of("save_png_to_file").length).toBe(1 + writes);
     await settle(page);
     await expect(bar_button(page, "✓ Path copied!").count()).resolves.toBe(0);
     await expect(bar_button(page, "⌘ Claude Code").count()).resolves.toBe(1);
@@ -107,7 +107,7 @@ describe("download", () => {
     const bytes = await readFile((await download.path())!);
     expect(await pixels_differing_from_canvas(page, bytes.toString("base64"))).toBe(0);
     await page.getByText(`✓ ${name}`, { exact: true }).waitFor();
-    await page.getByText(`✓ ${name}`, { exact: true }).waitFor({ state: "detached", timeout: 5000 });
+    await page.getByText(`✓ ${name}`, { exact: true }).waitFor({ state: "detached" });
     expect(fake.calls_of("save_png_to_file")).toEqual([]);
   });
 });
@@ -136,14 +136,14 @@ describe("text extraction", () => {
     await bar_button(page, "Extract Text").click();
     await wait_label(page, "Reading…");
     await bar_button(page, "Reading…").click();
-    await wait_label(page, "✓ Text Copied!", 25000);
+    await wait_label(page, "✓ Text Copied!");
     expect(await label_color(page, "✓ Text Copied!")).toBe(accent);
     expect(await clipboard_text(page)).toMatch(/^Hello World 42$/);
     expect(workers).toBe(1);
-    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(0);
+    await expect.poll(() => page.workers().filter(is_ocr).length).toBe(0);
     expect(requests.filter((url) => !url.startsWith(suite.dist.origin) && !url.startsWith("data:") && !url.startsWith("blob:"))).toEqual([]);
     expect(requests.some((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toBe(true);
-    await wait_label(page, "Extract Text", 5000);
+    await wait_label(page, "Extract Text");
   });
 
   it("shows No Text for an image without text, then starts anew at once", async () => {
@@ -156,10 +156,10 @@ describe("text extraction", () => {
     let workers = 0;
     page.on("worker", (worker) => is_ocr(worker) && workers++);
     await bar_button(page, "Extract Text").click();
-    await wait_label(page, "No Text", 25000);
+    await wait_label(page, "No Text");
     await bar_button(page, "No Text").click();
     await wait_label(page, "Reading…");
-    await wait_label(page, "No Text", 25000);
+    await wait_label(page, "No Text");
     expect(workers).toBe(2);
   });
 
@@ -172,6 +172,6 @@ describe("text extraction", () => {
       navigator.clipboard.writeText = () => Promise.reject(new DOMException("Document is not focused.", "NotAllowedError"));
     });
     await bar_button(suite.session.page, "Extract Text").click();
-    await wait_label(suite.session.page, "No Text", 25000);
+    await wait_label(suite.session.page, "No Text");
   });
 });

@@ -72,7 +72,7 @@ describe("the notes column", () => {
     expect(await notes_field(page).inputValue()).toBe("Fix the login bug.");
     expect(await color_of(page, "✓ Summarized")).toBe(accent);
     expect(await summarize(page).textContent()).toBe("✨ AI Summarize");
-    await page.getByText("✓ Summarized").waitFor({ state: "detached", timeout: 4000 });
+    await page.getByText("✓ Summarized").waitFor({ state: "detached" });
   });
 
   it("a refused summary shows its text in red with Retry, which asks again without checking for a key", async () => {

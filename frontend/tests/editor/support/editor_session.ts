@@ -18,9 +18,8 @@ export async function open_editor(browser: Browser, origin: string, commands: Re
 }
 
 /** Resolves once the page has subscribed to the event, so an emit reaches it. */
-export async function subscribed(fake: FakeNative, event: string): Promise<void> {
-  for (let i = 0; i < 200 && !fake.subscriptions.some((s) => s.event === event); i++) await new Promise((r) => setTimeout(r, 10));
-  if (!fake.subscriptions.some((s) => s.event === event)) throw new Error(`the page never subscribed to ${event}`);
+export function subscribed(fake: FakeNative, event: string): Promise<void> {
+  return fake.subscribed(event);
 }
 
 export async function history_size(page: Page): Promise<number> {
@@ -28,7 +27,7 @@ export async function history_size(page: Page): Promise<number> {
 }
 
 export async function wait_for_history(page: Page, size: number): Promise<void> {
-  await page.waitForFunction((n) => document.querySelectorAll("img").length === n, size, { timeout: 5000 });
+  await page.waitForFunction((n) => document.querySelectorAll("img").length === n, size);
   await settle(page);
 }
 
