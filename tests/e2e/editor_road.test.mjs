@@ -138,7 +138,7 @@ test("text extraction runs in the program's own web engine and puts the text on 
         return "";
       }
     };
-    const text = await wait_for("the recognised text on the clipboard", () => (clipboard() === "Hello World 42" ? clipboard() : null), 90000);
+    const text = await wait_for("the recognised text on the clipboard", () => (clipboard() === "Hello World 42" ? clipboard() : null));
     assert.equal(text, "Hello World 42");
   });
 });

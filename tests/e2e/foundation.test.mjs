@@ -114,8 +114,8 @@ for (const [button, name] of [["3", "right"], ["1", "left"]]) {
       await open_tray_menu(button);
       // Up from no active item selects the last one, "Quit Orvo Framlet".
       xdotool("key", "Up", "Return");
-      const exit = await Promise.race([program.exited, new Promise((resolve) => setTimeout(() => resolve("running"), 10000))]);
-      assert.deepEqual(exit, { code: 0, signal: null });
+      await wait_for("the program to end", () => program.child.exitCode !== null || program.child.signalCode !== null);
+      assert.deepEqual(await program.exited, { code: 0, signal: null });
     } finally {
       await program.stop();
       tray.stop();

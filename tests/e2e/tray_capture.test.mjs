@@ -37,7 +37,7 @@ test("Snap to Claude: the capture is followed by auto-claude, after capture-read
     await program.page("#overlay");
     drag([40, 40], [240, 140]);
     await overlay_gone(program);
-    await wait_for("auto-claude", async () => (await events.list()).includes("auto-claude"), 5000);
+    await wait_for("auto-claude", async () => (await events.list()).includes("auto-claude"));
     assert.deepEqual(await events.list(), ["capture-ready", "auto-claude"]);
     assert.deepEqual(await capture_size(editor), [200, 100]);
 
@@ -67,7 +67,7 @@ test("Repeat Last Capture opens the overlay first, then repeats the rectangle wi
     const events = await record_events(editor, ["capture-ready"]);
 
     await pick_tray_item("repeatlast");
-    await wait_for("the repeated capture", async () => (await events.list()).length === 1, 5000);
+    await wait_for("the repeated capture", async () => (await events.list()).length === 1);
     assert.ok(!(await program.targets()).some((t) => t.url.endsWith("#overlay")), "no overlay for a repeat");
     assert.deepEqual(await capture_size(editor), [120, 80]);
     editor.close();

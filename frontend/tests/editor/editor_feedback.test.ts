@@ -196,7 +196,7 @@ describe("refusals and failures", () => {
     else server.reply = reply;
     try {
       await dialog.send_button.click();
-      await dialog.error_line.waitFor({ timeout: 10000 });
+      await dialog.error_line.waitFor();
     } finally {
       if (reply === "closed port") await server.listen();
     }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import type { FakeCommand } from "../support/fake_native";
+import { provider_console_host } from "../../src/build_settings";
 import { page_suite } from "../support/page_suite";
 import { open_editor, settle, type EditorSession } from "./support/editor_session";
 import {
@@ -22,7 +23,7 @@ import {
 import { FakeKeyStore, unknown_key_text, unreadable_store_text } from "./support/key_manager_store";
 
 // The page tests' build points the provider's console at this host.
-const key_settings_url = "http://127.0.0.1:47131/settings/keys";
+const key_settings_url = `${provider_console_host}/settings/keys`;
 const dialog_accent = "rgb(255, 95, 21)";
 const muted = "rgb(119, 119, 119)";
 

@@ -1,4 +1,5 @@
 import type { Page } from "playwright-core";
+import { within } from "./limits";
 
 /** A command's answer: a value, or a rejection with its message. */
 export type FakeAnswer = { value: unknown } | { reject: unknown };
@@ -23,6 +24,8 @@ export class FakeNative {
   readonly calls: FakeCall[] = [];
   readonly subscriptions: Subscription[] = [];
   private next_subscription = 1;
+  /** Checked after each call the page makes; each resolves its waiter once it holds. */
+  private waiting: Array<() => boolean> = [];
 
   constructor(
     private readonly page: Page,
@@ -31,16 +34,18 @@ export class FakeNative {
 
   static async install(page: Page, commands: Record<string, FakeCommand> = {}): Promise<FakeNative> {
     const fake = new FakeNative(page, commands);
-    await page.exposeFunction("__orvoFakeSend", (text: string) => fake.receive(text));
-    await page.addInitScript(() => {
-      const listeners: Array<(message: string) => void> = [];
-      const w = window as unknown as Record<string, unknown>;
-      w.__orvoFakeDeliver = (message: string) => listeners.forEach((listener) => listener(message));
-      w.__orvoTransport = Promise.resolve({
-        send: (message: string) => (w.__orvoFakeSend as (m: string) => void)(message),
-        onMessage: (listener: (message: string) => void) => listeners.push(listener),
-      });
-    });
+    await Promise.all([
+      page.exposeFunction("__orvoFakeSend", (text: string) => fake.receive(text)),
+      page.addInitScript(() => {
+        const listeners: Array<(message: string) => void> = [];
+        const w = window as unknown as Record<string, unknown>;
+        w.__orvoFakeDeliver = (message: string) => listeners.forEach((listener) => listener(message));
+        w.__orvoTransport = Promise.resolve({
+          send: (message: string) => (w.__orvoFakeSend as (m: string) => void)(message),
+          onMessage: (listener: (message: string) => void) => listeners.push(listener),
+        });
+      }),
+    ]);
     return fake;
   }
 
@@ -51,6 +56,11 @@ export class FakeNative {
     }
   }
 
+  /** Resolves once the page has subscribed to `event`, so an emit reaches it. */
+  subscribed(event: string): Promise<void> {
+    return this.until(`the page to subscribe to ${event}`, () => this.subscriptions.some((s) => s.event === event));
+  }
+
   calls_of(cmd: string): FakeCall[] {
     return this.calls.filter((call) => call.cmd === cmd);
   }
@@ -59,6 +69,7 @@ export class FakeNative {
     const { id, cmd, args } = JSON.parse(text) as { id: number; cmd: string; args: Record<string, unknown> };
     this.calls.push({ cmd, args });
     const answer = await this.answer(cmd, args ?? {});
+    this.waiting = this.waiting.filter((settled) => !settled());
     await this.deliver("value" in answer ? { id, ok: true, value: answer.value } : { id, ok: false, value: answer.reject });
   }
 
@@ -86,6 +97,11 @@ export class FakeNative {
       default:
         return { reject: `Command ${cmd} not found` };
     }
+  }
+
+  private until(what: string, condition: () => boolean): Promise<void> {
+    if (condition()) return Promise.resolve();
+    return within(what, new Promise<void>((resolve) => this.waiting.push(() => condition() && (resolve(), true))));
   }
 
   private async deliver(message: unknown): Promise<void> {

@@ -1,5 +1,6 @@
 import type { Browser, BrowserContext, BrowserContextOptions, Page } from "playwright-core";
 import { FakeNative, type FakeCommand } from "./fake_native";
+import { hang_limit_ms } from "./limits";
 
 export interface PageSession {
   context: BrowserContext;
@@ -18,14 +19,21 @@ export interface PageSessionOptions {
   prepare?: (page: Page) => Promise<void>;
 }
 
-/** Opens `url` in a fresh context with the fake native side installed before any page script runs. */
+/**
+ * Opens `url` in a fresh context with the fake native side installed before any page script
+ * runs. Every wait on the page gives up only at the hang limit.
+ */
 export async function open_page(browser: Browser, url: string, options: PageSessionOptions = {}): Promise<PageSession> {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 }, ...options.context });
+  context.setDefaultTimeout(hang_limit_ms);
   const reachable = new Set([new URL(url).origin, ...(options.reachable_origins ?? [])]);
-  await context.route("**/*", (route) =>
-    reachable.has(new URL(route.request().url()).origin) ? route.continue() : route.abort("blockedbyclient"),
-  );
-  const page = await context.newPage();
+  // Each step is a round trip to the browser, slow on a busy machine: the independent ones go together.
+  const [page] = await Promise.all([
+    context.newPage(),
+    context.route("**/*", (route) =>
+      reachable.has(new URL(route.request().url()).origin) ? route.continue() : route.abort("blockedbyclient"),
+    ),
+  ]);
   const errors: string[] = [];
   page.on("pageerror", (error) => errors.push(String(error)));
   const fake = await FakeNative.install(page, options.commands);

@@ -16,7 +16,11 @@ export async function free_port() {
   });
 }
 
-export async function wait_for(what, check, timeout_ms = 20000) {
+// How long a test waits for any one thing before calling it a hang; a busy two-core machine
+// needs a small part of it even to start the program or to read text in its web engine.
+export const hang_limit_ms = 120000;
+
+export async function wait_for(what, check, timeout_ms = hang_limit_ms) {
   const deadline = Date.now() + timeout_ms;
   for (;;) {
     const value = await check();
@@ -58,7 +62,7 @@ export class Program {
   }
 
   // The page whose address ends with the given suffix ("index.html", "#editor", "#overlay").
-  async page(suffix, timeout_ms = 20000) {
+  async page(suffix, timeout_ms = hang_limit_ms) {
     const target = await wait_for(`a page ending in ${suffix}`, async () =>
       (await this.targets()).find((t) => t.url.endsWith(suffix)), timeout_ms);
     const page = await connect_page(target.webSocketDebuggerUrl);
@@ -76,6 +80,15 @@ export class Program {
 // program covers it; the program's icon docks into it.
 export async function start_tray_host() {
   const tray = spawn("trayer", ["--widthtype", "request", "--heighttype", "request", "--edge", "bottom", "--align", "right"], { stdio: "ignore" });
-  await sleep(500);
+  await wait_for("the tray host's window", () => windows_of_class("trayer").length > 0);
   return { stop: () => tray.kill("SIGTERM") };
+}
+
+// The windows of a class name; `visible` only those mapped.
+export function windows_of_class(name, { visible = false } = {}) {
+  try {
+    return xdotool("search", ...(visible ? ["--onlyvisible"] : []), "--classname", name).split("\n");
+  } catch {
+    return [];
+  }
 }

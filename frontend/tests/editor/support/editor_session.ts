@@ -1,6 +1,6 @@
 import type { Browser, Page } from "playwright-core";
 import type { FakeCommand, FakeNative } from "../../support/fake_native";
-import { open_page, settle, type PageSession } from "../../support/page_session";
+import { open_page, settle, type PageSession, type PageSessionOptions } from "../../support/page_session";
 import type { Rgba } from "./png_fixture";
 
 export { settle };
@@ -8,19 +8,24 @@ export { settle };
 export type EditorSession = PageSession;
 
 /** The editor in a fresh 1280 × 800 context; the canvas area then has room for 1000 × 602 at one to one. */
-export async function open_editor(browser: Browser, origin: string, commands: Record<string, FakeCommand> = {}): Promise<EditorSession> {
+export async function open_editor(
+  browser: Browser,
+  origin: string,
+  commands: Record<string, FakeCommand> = {},
+  options: Pick<PageSessionOptions, "prepare"> = {},
+): Promise<EditorSession> {
   const session = await open_page(browser, `${origin}/index.html#editor`, {
     commands: { get_pending_capture: () => ({ value: null }), ...commands },
     context: { viewport: { width: 1280, height: 800 } },
+    prepare: options.prepare,
   });
   await session.page.waitForSelector("canvas");
   return session;
 }
 
 /** Resolves once the page has subscribed to the event, so an emit reaches it. */
-export async function subscribed(fake: FakeNative, event: string): Promise<void> {
-  for (let i = 0; i < 200 && !fake.subscriptions.some((s) => s.event === event); i++) await new Promise((r) => setTimeout(r, 10));
-  if (!fake.subscriptions.some((s) => s.event === event)) throw new Error(`the page never subscribed to ${event}`);
+export function subscribed(fake: FakeNative, event: string): Promise<void> {
+  return fake.subscribed(event);
 }
 
 export async function history_size(page: Page): Promise<number> {
@@ -28,7 +33,7 @@ export async function history_size(page: Page): Promise<number> {
 }
 
 export async function wait_for_history(page: Page, size: number): Promise<void> {
-  await page.waitForFunction((n) => document.querySelectorAll("img").length === n, size, { timeout: 5000 });
+  await page.waitForFunction((n) => document.querySelectorAll("img").length === n, size);
   await settle(page);
 }
 

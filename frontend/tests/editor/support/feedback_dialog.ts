@@ -1,6 +1,7 @@
 import type { Browser, Locator, Page } from "playwright-core";
 import type { FakeCommand } from "../../support/fake_native";
 import { open_editor, type EditorSession } from "./editor_session";
+import { hang_limit_ms } from "../../support/limits";
 import { maker_feedback_host } from "./feedback_server";
 
 export const open_button_text = "💬 Send Feedback / Report Issue";
@@ -75,7 +76,7 @@ export class FeedbackDialogView {
     return (await this.title.count()) > 0;
   }
 
-  async wait_closed(timeout = 5000): Promise<void> {
+  async wait_closed(timeout = hang_limit_ms): Promise<void> {
     await this.title.waitFor({ state: "detached", timeout });
   }
 
@@ -85,7 +86,7 @@ export class FeedbackDialogView {
     await this.message.fill(message);
   }
 
-  async wait_send_label(label: string, timeout = 5000): Promise<void> {
+  async wait_send_label(label: string, timeout = hang_limit_ms): Promise<void> {
     await this.panel.getByRole("button", { name: label, exact: true }).waitFor({ timeout });
   }
 

@@ -1,7 +1,9 @@
 import { createServer, type IncomingHttpHeaders, type Server } from "node:http";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
+import { EventEmitter, once } from "node:events";
 import { fileURLToPath } from "node:url";
+import { hang_limit_ms, within } from "../../support/limits";
 
 /** The maker's feedback host the pages were built with; the tests serve the endpoint there. */
 export const maker_feedback_host = process.env.VITE_MAKER_FEEDBACK_HOST ?? "http://127.0.0.1:47129";
@@ -42,6 +44,8 @@ export class FeedbackServer {
   /** Every request, preflights included, as "METHOD path". */
   readonly requests: string[] = [];
   private held: Array<() => void> = [];
+  /** Says "post" as each post arrives. */
+  private arrivals = new EventEmitter();
   private holding = false;
   private server: Server | null = null;
 
@@ -65,12 +69,11 @@ export class FeedbackServer {
   }
 
   /** Waits until `count` posts have arrived. */
-  async wait_for_posts(count: number, timeout_ms = 10000): Promise<void> {
-    const deadline = Date.now() + timeout_ms;
-    while (this.posts.length < count) {
-      if (Date.now() > deadline) throw new Error(`expected ${count} feedback posts, got ${this.posts.length}`);
-      await new Promise((resolve) => setTimeout(resolve, 10));
-    }
+  async wait_for_posts(count: number, limit_ms = hang_limit_ms): Promise<void> {
+    const arrived = async () => {
+      while (this.posts.length < count) await once(this.arrivals, "post");
+    };
+    await within(`${count} feedback posts`, arrived(), limit_ms);
   }
 
   reset(): void {
@@ -107,6 +110,7 @@ export class FeedbackServer {
       request.on("data", (chunk: Buffer) => chunks.push(chunk));
       request.on("end", () => {
         this.posts.push({ path: request.url ?? "", headers: request.headers, body: Buffer.concat(chunks).toString("utf8") });
+        this.arrivals.emit("post");
         const answer = () => {
           const reply = this.reply;
           if (reply === "cut") {
