@@ -159,7 +159,7 @@ describe("an action started while a capture is still decoding", () => {
     await bar_button(s.page, "Extract Text").click();
     await wait_label(s.page, "Reading…");
     release_decoding();
-    await wait_label(s.page, "✓ Text Copied!", 60000);
+    await wait_label(s.page, "✓ Text Copied!");
     expect(await clipboard_text(s.page)).toBe("Hello World 42");
     // Recognition is slow on a busy machine; the bound only stops a hang.
   }, 120000);
