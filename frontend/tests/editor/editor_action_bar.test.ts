@@ -91,7 +91,7 @@ describe("an action started while a capture is still decoding", () => {
   const arriving = strip_png_base64(200, [60, 60], (x, y) => [0, 160, (x + y) % 256, 255]);
   const saved_path = "/tmp/OrvoFramlet/orvofram-1700000000000.png";
   const written_image = async (fake: FakeNative) => {
-    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length, { timeout: 10000 }).toBe(1);
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length).toBe(1);
     return String(fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
   };
 
@@ -110,7 +110,7 @@ describe("an action started while a capture is still decoding", () => {
       name: "Claude Code",
       start: (s) => bar_button(s.page, "⌘ Claude Code").click(),
       handed_on: async (s) => {
-        await expect.poll(() => s.fake.calls_of("save_png_to_file").length, { timeout: 10000 }).toBe(1);
+        await expect.poll(() => s.fake.calls_of("save_png_to_file").length).toBe(1);
         return String(s.fake.calls_of("save_png_to_file")[0].args.b64);
       },
     },
@@ -118,7 +118,7 @@ describe("an action started while a capture is still decoding", () => {
       name: "Save PNG",
       start: (s) => bar_button(s.page, "Save PNG").click(),
       handed_on: async (s) => {
-        const download = await s.page.waitForEvent("download", { timeout: 10000 });
+        const download = await s.page.waitForEvent("download");
         return (await readFile((await download.path())!)).toString("base64");
       },
     },
@@ -161,8 +161,7 @@ describe("an action started while a capture is still decoding", () => {
     release_decoding();
     await wait_label(s.page, "✓ Text Copied!");
     expect(await clipboard_text(s.page)).toBe("Hello World 42");
-    // Recognition is slow on a busy machine; the bound only stops a hang.
-  }, 120000);
+  });
 
   it("the hand-over does nothing for a capture that does not decode", async () => {
     const s = await editor_with_marked_capture();
