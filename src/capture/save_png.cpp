@@ -4,7 +4,7 @@
 
 #include "capture/base64.h"
 #include "capture/captures_folder.h"
-#include "capture/utf8_lossy.h"
+#include "platform/path_text.h"
 
 namespace orvo::capture {
 
@@ -19,7 +19,7 @@ Result<std::string> save_png_to_file(std::string_view b64) {
   if (!bytes) return fail(bytes.error());
   auto path = save_capture_file(captures_folder(), *bytes, unix_time_ms());
   if (!path) return fail(path.error());
-  return utf8_lossy(path->native());
+  return platform::path_text(*path);
 }
 
 }  // namespace orvo::capture

@@ -20,14 +20,15 @@
 
 #include "integrations/assistant_config_text.h"
 #include "integrations/text_trim.h"
+#include "platform/path_text.h"
 #include "platform/file_descriptor.h"
-#include "platform/process.h"
 
 namespace orvo::integrations {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::FileDescriptor;
+using platform::path_text;
 
 constexpr std::string_view connected_message = "Connected. Fully quit and reopen Claude Desktop to load it.";
 constexpr std::string_view no_script_message = "Connector server not found in this build.";
@@ -39,17 +40,11 @@ constexpr std::string_view unreadable_config_message =
 // Far beyond any configuration a person writes; reading more would only exhaust memory.
 constexpr std::size_t config_size_limit = 64 * 1024 * 1024;
 
-std::string lossy_utf8(std::string_view bytes) {
-  return QString::fromUtf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))).toStdString();
-}
-
 bool is_valid_utf8(std::string_view bytes) {
   QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
   const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   return !decoder.hasError();
 }
-
-std::string path_text(const fs::path& path) { return lossy_utf8(path.native()); }
 
 std::string system_error_text(const fs::path& path, int error) {
   return path_text(path) + ": " + std::strerror(error);
@@ -58,31 +53,6 @@ std::string system_error_text(const fs::path& path, int error) {
 bool path_exists(const fs::path& path) {
   std::error_code error;
   return fs::exists(path, error);
-}
-
-// The text before the first line feed, without a carriage return just before it.
-std::optional<std::string_view> first_line(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::string_view line = text.substr(0, text.find('\n'));
-  if (line.size() < text.size() && line.ends_with('\r')) line.remove_suffix(1);
-  return line;
-}
-
-std::optional<fs::path> node_on_path() {
-  const std::string name = "node";
-  auto output = platform::run_command_output("which", std::span(&name, 1));
-  if (!output || output->exit_code != 0) return std::nullopt;
-  const std::string text = lossy_utf8(output->standard_output);
-  auto line = first_line(text);
-  if (!line) return std::nullopt;
-  const fs::path found(std::string(trim_white_space(*line)));
-  // A relative PATH entry gives a relative line; the assistant starts the server elsewhere,
-  // so the entry must name the executable from anywhere.
-  if (found.empty() || found.is_absolute()) return found;
-  std::error_code error;
-  auto absolute = fs::absolute(found, error);
-  if (error) return std::nullopt;
-  return absolute;
 }
 
 // The permission bits of a regular file at `path` itself (a link is not followed).
@@ -208,20 +178,6 @@ fs::path write_target(const fs::path& config_file) {
 }
 
 }  // namespace
-
-std::vector<fs::path> default_node_install_places() { return {"/usr/local/bin/node", "/usr/bin/node"}; }
-
-std::optional<fs::path> find_node_executable(std::span<const fs::path> install_places) {
-  if (auto found = node_on_path(); found && path_exists(*found)) return found;
-  for (const auto& place : install_places) {
-    if (path_exists(place)) return place;
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    fs::path per_user = std::string(home) + "/.local/bin/node";
-    if (path_exists(per_user)) return per_user;
-  }
-  return std::nullopt;
-}
 
 Result<std::string> connect_claude_desktop(const ConnectorPlaces& places) {
   if (!places.resource_dir) return fail("Connector files missing: " + places.resource_dir.error());

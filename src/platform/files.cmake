@@ -1,1 +1,6 @@
-target_sources(orvo_platform PRIVATE file_descriptor.h linux/file_descriptor_linux.cpp)
+target_sources(orvo_platform PRIVATE own_folder.h)
+if(WIN32)
+  target_sources(orvo_platform PRIVATE windows/own_folder_windows.cpp)
+else()
+  target_sources(orvo_platform PRIVATE file_descriptor.h linux/file_descriptor_linux.cpp linux/own_folder_linux.cpp)
+endif()

@@ -1,1 +1,6 @@
-target_sources(orvo_platform PRIVATE process.h linux/process_linux.cpp)
+target_sources(orvo_platform PRIVATE process.h)
+if(WIN32)
+  target_sources(orvo_platform PRIVATE windows/process_windows.cpp windows/command_line.h windows/command_line.cpp)
+else()
+  target_sources(orvo_platform PRIVATE linux/process_linux.cpp)
+endif()

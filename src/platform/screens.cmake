@@ -1,7 +1,10 @@
-target_sources(orvo_platform PRIVATE
-  screen_source.h
-  linux/xcb_screen_source.h linux/xcb_screen_source.cpp
-  linux/xcb_pixels.h linux/xcb_pixels.cpp)
-target_link_libraries(orvo_platform PRIVATE PkgConfig::XCB)
+target_sources(orvo_platform PRIVATE screen_source.h bgrx_pixels.h bgrx_pixels.cpp)
 # The pixel loop runs over 33 MB per 4K copy; GCC vectorises it only at -O3 (11 ms -> 2.4 ms).
-set_source_files_properties(linux/xcb_pixels.cpp PROPERTIES COMPILE_OPTIONS -O3)
+set_source_files_properties(bgrx_pixels.cpp PROPERTIES COMPILE_OPTIONS -O3)
+if(WIN32)
+  target_sources(orvo_platform PRIVATE windows/gdi_screen_source.h windows/gdi_screen_source.cpp)
+  target_link_libraries(orvo_platform PRIVATE gdi32 user32)
+else()
+  target_sources(orvo_platform PRIVATE linux/xcb_screen_source.h linux/xcb_screen_source.cpp)
+  target_link_libraries(orvo_platform PRIVATE PkgConfig::XCB)
+endif()

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "capture/save_png.h"
-#include "capture/utf8_lossy.h"
+#include "platform/utf8_lossy.h"
 #include "support/environment_variable.h"
 
 namespace orvo::capture {
@@ -222,7 +222,7 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSequence) {
   };
   for (const auto& [bytes, text] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(utf8_lossy(bytes), text);
+    EXPECT_EQ(platform::utf8_lossy(bytes), text);
   }
 }
 

@@ -49,9 +49,9 @@ function use_bar_states(): Pick<BarContext, "image_copied" | "path_copied" | "oc
 /** The bar that hands the capture as drawn on to the clipboard, a file or the assistant. */
 export function ActionBar({ store, notes_text }: { store: EditorStore; notes_text: string }) {
   const states = use_bar_states();
-  const bar: BarContext = { canvas: store.canvas_element, notes_text: () => notes_text, ...states };
+  const bar: BarContext = { canvas: store.canvas_element, capture_drawn: store.capture_drawn, notes_text: () => notes_text, ...states };
   // Refreshed at every render, so the save key and "auto-claude" run what the buttons run.
-  store.page_actions = { download_png: () => download_png(bar), send_to_assistant: () => send_to_assistant(bar) };
+  store.page_actions = { download_png: () => void download_png(bar), send_to_assistant: () => void send_to_assistant(bar) };
 
   const ocr_state = states.ocr_state.value;
   const saved_file_name = states.saved_file_name.value;
@@ -66,7 +66,7 @@ export function ActionBar({ store, notes_text }: { store: EditorStore; notes_tex
       >
         {ocr_labels[ocr_state]}
       </button>
-      <button style={assistant_button_style} title="Copy this snap and open Claude, ready to paste" onClick={() => send_to_assistant(bar)}>
+      <button style={assistant_button_style} title="Copy this snap and open Claude, ready to paste" onClick={() => void send_to_assistant(bar)}>
         ✨ Send to Claude
       </button>
       <button
@@ -76,10 +76,10 @@ export function ActionBar({ store, notes_text }: { store: EditorStore; notes_tex
       >
         {states.path_copied.value ? "✓ Path copied!" : "⌘ Claude Code"}
       </button>
-      <button style={states.image_copied.value ? action_button_done_style : action_button_style} onClick={() => copy_image_to_clipboard(bar)}>
+      <button style={states.image_copied.value ? action_button_done_style : action_button_style} onClick={() => void copy_image_to_clipboard(bar)}>
         {states.image_copied.value ? "✓ Copied!" : "Copy"}
       </button>
-      <button style={primary_button_style} onClick={() => download_png(bar)}>
+      <button style={primary_button_style} onClick={() => void download_png(bar)}>
         Save PNG
       </button>
     </div>

@@ -38,7 +38,9 @@ const notes_field_style: CSSProperties = {
 const summarize_style: CSSProperties = { ...action_button_style, background: `${accent_color}33` };
 const connector_style: CSSProperties = { ...action_button_style, fontSize: 12 };
 const summary_row_style: CSSProperties = { display: "flex", alignItems: "flex-start", gap: 8, fontSize: 11 };
-const retry_style: CSSProperties = { ...link_button_style, color: accent_color, fontWeight: 600 };
+// A long error (often a URL, with nowhere to break) must wrap rather than push Retry out of the window.
+const wrapping_text: CSSProperties = { minWidth: 0, overflowWrap: "anywhere" };
+const retry_style: CSSProperties = { ...link_button_style, color: accent_color, fontWeight: 600, flexShrink: 0 };
 
 const notes_placeholder = "Type a write-up. “AI Summarize” cleans it up; “Claude Code” copies the image path + your notes in one paste.";
 
@@ -103,7 +105,7 @@ export function NotesColumn({ store, notes_text }: { store: EditorStore; notes_t
       >
         🔌 Connect to Claude Desktop
       </button>
-      {panel.connector_status !== null && <div style={{ fontSize: 11, color: status_color(panel.connector_status) }}>{panel.connector_status}</div>}
+      {panel.connector_status !== null && <div style={{ ...wrapping_text, fontSize: 11, color: status_color(panel.connector_status) }}>{panel.connector_status}</div>}
       <button
         style={link_button_style}
         title="Send feedback, a feature request, or report an issue — it reaches the Orvo team"
@@ -113,7 +115,7 @@ export function NotesColumn({ store, notes_text }: { store: EditorStore; notes_t
       </button>
       {panel.summary_status !== null && (
         <div style={summary_row_style}>
-          <span style={{ flex: 1, color: status_color(panel.summary_status) }}>{panel.summary_status}</span>
+          <span style={{ ...wrapping_text, flex: 1, color: status_color(panel.summary_status) }}>{panel.summary_status}</span>
           {panel.show_retry && (
             <button style={retry_style} title="Run AI Summarize again (e.g. after topping up credits)" onClick={() => void flow.run_summary()}>
               Retry

@@ -27,13 +27,15 @@ export function start_capture_intake(store: EditorStore): () => void {
     if (gate.accept_event(record.payload)) store.load_new_capture(record.payload);
   }).then(keep, ignore);
   listen_event<unknown>("auto-claude", () => store.page_actions.send_to_assistant()).then(keep, ignore);
-  invoke_command<unknown>("get_pending_capture").then(
-    (reply) => {
-      if (stopped) return;
-      const text = typeof reply === "string" ? reply : null;
-      if (gate.accept_pull(text) && text) store.load_new_capture(text);
-    },
-    () => gate.accept_pull(null),
+  store.expect_pull(
+    invoke_command<unknown>("get_pending_capture").then(
+      (reply) => {
+        if (stopped) return;
+        const text = typeof reply === "string" ? reply : null;
+        if (gate.accept_pull(text) && text) store.load_new_capture(text);
+      },
+      () => gate.accept_pull(null),
+    ),
   );
 
   return () => {

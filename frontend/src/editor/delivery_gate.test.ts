@@ -1,20 +1,30 @@
 import { describe, expect, it } from "vitest";
-import { DeliveryGate } from "./delivery_gate";
+import { DeliveryGate, twin_window_ms } from "./delivery_gate";
 
-type Delivery = ["pull", string | null] | ["event", string];
+/** A delivery, and how long after the page started it arrives (0 when left out). */
+type Delivery = ["pull", string | null, number?] | ["event", string, number?];
+
+const late = twin_window_ms + 1;
 
 describe("DeliveryGate", () => {
   it.each<{ name: string; deliveries: Delivery[]; accepted: boolean[] }>([
-    { name: "the delayed event repeating the pull", deliveries: [["pull", "A"], ["event", "A"]], accepted: [true, false] },
+    { name: "the delayed event repeating the pull", deliveries: [["pull", "A"], ["event", "A", 600]], accepted: [true, false] },
     { name: "the same image captured again afterwards", deliveries: [["pull", "A"], ["event", "A"], ["event", "A"]], accepted: [true, false, true] },
     { name: "a different first event", deliveries: [["pull", "A"], ["event", "B"], ["event", "A"]], accepted: [true, true, true] },
     { name: "an event answered before the pull", deliveries: [["event", "A"], ["pull", "A"]], accepted: [true, false] },
+    { name: "an event before the pull, then the same image captured again", deliveries: [["event", "A"], ["pull", "A", 900], ["event", "A", late]], accepted: [true, false, true] },
+    { name: "a pull whose delayed event was lost, then the same image captured again", deliveries: [["pull", "A"], ["event", "A", late], ["event", "A", late]], accepted: [true, true, true] },
     { name: "a pull of another image after the first event", deliveries: [["event", "A"], ["pull", "B"]], accepted: [true, true] },
     { name: "a pull after two events", deliveries: [["event", "A"], ["event", "B"], ["pull", "A"]], accepted: [true, true, true] },
     { name: "no pending capture", deliveries: [["pull", null], ["event", "A"], ["event", "A"]], accepted: [false, true, true] },
     { name: "an empty pending capture", deliveries: [["pull", ""], ["event", "A"]], accepted: [false, true] },
   ])("$name", ({ deliveries, accepted }) => {
-    const gate = new DeliveryGate();
-    expect(deliveries.map(([kind, text]) => (kind === "pull" ? gate.accept_pull(text) : gate.accept_event(text)))).toEqual(accepted);
+    let now = 0;
+    const gate = new DeliveryGate(() => now);
+    const taken = deliveries.map(([kind, text, at]) => {
+      now = at ?? 0;
+      return kind === "pull" ? gate.accept_pull(text) : gate.accept_event(text as string);
+    });
+    expect(taken).toEqual(accepted);
   });
 });

@@ -4,11 +4,23 @@
  * lets the second of those two through only when it carries another image, and only while
  * nothing else has been delivered in between; every later delivery makes its own entry,
  * a repeated image included.
+ *
+ * The delayed event is lost when the page subscribed after it was sent, and a later capture
+ * of an unchanged screen then carries the very same text: only the time tells them apart.
+ * The event is sent at most half a second after the page started; an event repeating the
+ * pull that comes later than `twin_window_ms` is a new capture.
  */
+export const twin_window_ms = 5000;
+
 export class DeliveryGate {
   private phase: "waiting" | "pulled" | "event_first" | "open" = "waiting";
   /** The text of the first delivery, kept only until the one that may repeat it has come. */
   private first_text = "";
+  private readonly started: number;
+
+  constructor(private readonly now: () => number = () => performance.now()) {
+    this.started = now();
+  }
 
   /** The pull's reply; null or "" when there was no capture, or when the pull was rejected. */
   accept_pull(text: string | null): boolean {
@@ -20,7 +32,7 @@ export class DeliveryGate {
 
   accept_event(text: string): boolean {
     if (this.phase === "waiting") return this.remember("event_first", text);
-    const repeats_pull = this.phase === "pulled" && text === this.first_text;
+    const repeats_pull = this.phase === "pulled" && text === this.first_text && this.now() - this.started <= twin_window_ms;
     this.open();
     return !repeats_pull;
   }

@@ -57,6 +57,10 @@ export class EditorStore {
   private canvas: HTMLCanvasElement | null = null;
   /** Settles once the captures that came so far are decoded. */
   private intake: Promise<void> = Promise.resolve();
+  /** Settles once everything asked onto the canvas so far is drawn: false when the last capture delivered did not decode. */
+  private drawn: Promise<boolean> = Promise.resolve(true);
+  /** The pull at mount, settled once its capture (if any) was handed to `load_new_capture`. */
+  private pull: Promise<unknown> = Promise.resolve();
 
   readonly subscribe = this.state.subscribe;
   readonly get_view = this.state.get;
@@ -67,6 +71,18 @@ export class EditorStore {
 
   /** The one canvas, for the actions that hand its pixels on. */
   readonly canvas_element = (): HTMLCanvasElement | null => this.canvas;
+
+  /**
+   * Resolves once the capture the user saw arriving (the pulled one included) is on the
+   * canvas, with false when it did not decode: what leaves the page must never be the
+   * capture before it, nor an empty canvas, however long a large capture takes to decode.
+   */
+  readonly capture_drawn = (): Promise<boolean> => this.pull.then(() => this.drawn);
+
+  /** The pull at mount; captures handed on meanwhile wait for it. */
+  expect_pull(pull: Promise<unknown>): void {
+    this.pull = pull.then(ignore, ignore);
+  }
 
   set_tool(tool: ToolId): void {
     this.update({ current_tool: tool });
@@ -107,29 +123,42 @@ export class EditorStore {
     const dataUrl = png_data_url_prefix + b64;
     const decoded = this.intake.then(() => decode_capture(b64));
     this.intake = decoded.then(ignore, ignore);
-    decoded.then(
-      (image) => {
-        const state = this.canvas_state;
-        this.show_capture(image);
-        const canvas = this.canvas;
-        if (!canvas) return;
-        // A gesture under way keeps its mark in progress and its selection: it finishes on this capture.
-        state.mark_list = [];
-        state.undo_stack = [];
-        this.render_editor_canvas();
-        const entry: CaptureEntry = {
-          id: crypto.randomUUID(),
-          dataUrl,
-          time: local_time_text(new Date()),
-          annotations: [],
-          thumb: make_thumbnail(canvas),
-          notes: "",
-        };
-        const { capture_history, active_capture_id, notes_text } = this.get_view();
-        this.update({ capture_history: add_capture(capture_history, entry, active_capture_id, notes_text), active_capture_id: entry.id, notes_text: "" });
-      },
-      () => undefined,
+    this.await_drawing(
+      decoded.then(
+        (image) => {
+          this.add_shown_capture(image, dataUrl);
+          return true;
+        },
+        () => false,
+      ),
     );
+  }
+
+  /** The new capture on the canvas, as the new active entry at the head of the history. */
+  private add_shown_capture(image: CaptureImage, dataUrl: string): void {
+    const state = this.canvas_state;
+    this.show_capture(image);
+    const canvas = this.canvas;
+    if (!canvas) return;
+    // A gesture under way keeps its mark in progress and its selection: it finishes on this capture.
+    state.mark_list = [];
+    state.undo_stack = [];
+    this.render_editor_canvas();
+    const entry: CaptureEntry = {
+      id: crypto.randomUUID(),
+      dataUrl,
+      time: local_time_text(new Date()),
+      annotations: [],
+      thumb: make_thumbnail(canvas),
+      notes: "",
+    };
+    const { capture_history, active_capture_id, notes_text } = this.get_view();
+    this.update({ capture_history: add_capture(capture_history, entry, active_capture_id, notes_text), active_capture_id: entry.id, notes_text: "" });
+  }
+
+  /** Settles the canvas's readers after `drawing` and all that was asked before it; its outcome is theirs. */
+  private await_drawing(drawing: Promise<boolean>): void {
+    this.drawn = Promise.all([this.drawn, drawing]).then(([, outcome]) => outcome);
   }
 
   /** Puts the capture under the marks and sizes the canvas to it (the caller redraws). */
@@ -159,7 +188,7 @@ export class EditorStore {
     state.undo_stack = [];
     state.mark_in_progress = null;
     state.selected_mark = null;
-    decode_capture(entry.dataUrl.slice(png_data_url_prefix.length)).then(
+    const shown = decode_capture(entry.dataUrl.slice(png_data_url_prefix.length)).then(
       (image) => {
         // A later switch or a new capture decoded first: this image no longer belongs on the canvas.
         if (this.get_view().active_capture_id !== entry.id) {
@@ -171,6 +200,7 @@ export class EditorStore {
       },
       () => undefined,
     );
+    this.await_drawing(shown.then(() => true));
   }
 
   /**

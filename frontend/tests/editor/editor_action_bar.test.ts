@@ -2,10 +2,22 @@ import { readFile } from "node:fs/promises";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { assistant_web_host } from "../../src/build_settings";
-import type { FakeCommand } from "../support/fake_native";
-import { choose_tool, click_canvas, drag, open_editor, settle, subscribed, wait_for_history, type EditorSession } from "./support/editor_session";
-import { solid_png } from "./support/png_fixture";
-import { allow_clipboard, bar_button, clipboard_text, pixels_differing_from_canvas, seed_clipboard, text_png } from "./support/action_bar";
+import { ocr_bound_ms } from "../../src/editor/actions/action_texts";
+import type { FakeCommand, FakeNative } from "../support/fake_native";
+import {
+  canvas_size,
+  choose_tool,
+  click_canvas,
+  drag,
+  history_size,
+  open_editor,
+  settle,
+  subscribed,
+  wait_for_history,
+  type EditorSession,
+} from "./support/editor_session";
+import { solid_png, strip_png_base64 } from "./support/png_fixture";
+import { allow_clipboard, bar_button, clipboard_text, pixels_differing_from_canvas, seed_clipboard, text_png, text_png_in_strips } from "./support/action_bar";
 
 const accent = "rgb(255, 96, 21)";
 const capture = solid_png(240, 160, [0, 0, 255, 255]);
@@ -65,6 +77,105 @@ describe("copy and send to the assistant", () => {
     expect(s.fake.calls_of("plugin:opener|open_url").map((call) => call.args.url)).toEqual([`${assistant_web_host}/new`]);
     const png = String(s.fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
     expect(await pixels_differing_from_canvas(s.page, png)).toBe(0);
+  });
+});
+
+/** Holds back the script of the editor's strip decoding workers until `released`. */
+function hold_strip_decoding(released: Promise<void>) {
+  return async (page: Page) => void (await page.context().route("**/assets/strip_worker-*", (route) => released.then(() => route.continue())));
+}
+
+describe("an action started while a capture is still decoding", () => {
+  const earlier = solid_png(240, 160, [0, 0, 255, 255]);
+  // Decoded in strips on the page's workers, whose script the test holds back.
+  const arriving = strip_png_base64(200, [60, 60], (x, y) => [0, 160, (x + y) % 256, 255]);
+  const saved_path = "/tmp/OrvoFramlet/orvofram-1700000000000.png";
+  const written_image = async (fake: FakeNative) => {
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length).toBe(1);
+    return String(fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
+  };
+
+  it.each<{ name: string; start: (s: EditorSession) => Promise<unknown>; handed_on: (s: EditorSession) => Promise<string> }>([
+    { name: "Copy", start: (s) => bar_button(s.page, "Copy").click(), handed_on: (s) => written_image(s.fake) },
+    {
+      name: "the auto-claude event",
+      start: (s) => s.fake.emit("auto-claude", null),
+      handed_on: async (s) => {
+        const image = await written_image(s.fake);
+        expect(s.fake.calls_of("plugin:opener|open_url")).toHaveLength(1);
+        return image;
+      },
+    },
+    {
+      name: "Claude Code",
+      start: (s) => bar_button(s.page, "⌘ Claude Code").click(),
+      handed_on: async (s) => {
+        await expect.poll(() => s.fake.calls_of("save_png_to_file").length).toBe(1);
+        return String(s.fake.calls_of("save_png_to_file")[0].args.b64);
+      },
+    },
+    {
+      name: "Save PNG",
+      start: (s) => bar_button(s.page, "Save PNG").click(),
+      handed_on: async (s) => {
+        const download = await s.page.waitForEvent("download");
+        return (await readFile((await download.path())!)).toString("base64");
+      },
+    },
+  ])("$name takes the capture arriving, not the one before", async ({ start, handed_on }) => {
+    let release_decoding = () => {};
+    const held = new Promise<void>((resolve) => (release_decoding = resolve));
+    suite.session = await open_editor(
+      suite.browser,
+      suite.dist.origin,
+      { get_pending_capture: () => ({ value: earlier }), save_png_to_file: () => ({ value: saved_path }) },
+      { prepare: hold_strip_decoding(held) },
+    );
+    const s = suite.session;
+    await allow_clipboard(s, suite.dist.origin);
+    await subscribed(s.fake, "auto-claude");
+    await wait_for_history(s.page, 1);
+
+    await s.fake.emit("capture-ready", arriving);
+    await start(s);
+    await settle(s.page);
+    expect(await history_size(s.page)).toBe(1);
+    release_decoding();
+    const png = handed_on(s);
+    await wait_for_history(s.page, 2);
+    expect(await canvas_size(s.page)).toEqual({ width: 200, height: 120 });
+    expect(await pixels_differing_from_canvas(s.page, await png)).toBe(0);
+  });
+
+  it("Extract Text reads the capture arriving, not the one before", async () => {
+    let release_decoding = () => {};
+    const held = new Promise<void>((resolve) => (release_decoding = resolve));
+    const [blank, words] = await Promise.all([text_png(suite.browser, null), text_png_in_strips(suite.browser, "Hello World 42")]);
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: blank }) }, { prepare: hold_strip_decoding(held) });
+    const s = suite.session;
+    await allow_clipboard(s, suite.dist.origin);
+    await wait_for_history(s.page, 1);
+    await s.fake.emit("capture-ready", words);
+    await bar_button(s.page, "Extract Text").click();
+    await wait_label(s.page, "Reading…");
+    release_decoding();
+    await wait_label(s.page, "✓ Text Copied!");
+    expect(await clipboard_text(s.page)).toBe("Hello World 42");
+  });
+
+  it("the hand-over does nothing for a capture that does not decode", async () => {
+    const s = await editor_with_marked_capture();
+    await s.fake.emit("capture-ready", "bm90IGFuIGltYWdl");
+    await s.fake.emit("auto-claude", null);
+    await settle(s.page);
+    // The next capture and hand-over go through, so the first had its chance to act.
+    await s.fake.emit("capture-ready", earlier);
+    await s.fake.emit("auto-claude", null);
+    await wait_for_history(s.page, 2);
+    expect(await pixels_differing_from_canvas(s.page, await written_image(s.fake))).toBe(0);
+    await settle(s.page);
+    expect(s.fake.calls_of("plugin:clipboard-manager|write_image")).toHaveLength(1);
+    expect(s.fake.calls_of("plugin:opener|open_url")).toHaveLength(1);
   });
 });
 
@@ -146,11 +257,12 @@ describe("text extraction", () => {
     await wait_label(page, "Extract Text");
   });
 
-  it("shows No Text for an image without text, then starts anew at once", async () => {
+  it("shows No Text for an image without text, then starts anew at once, with the core and data loaded only once", async () => {
     suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: async () => ({ value: await text_png(suite.browser, null) }) });
     await allow_clipboard(suite.session, suite.dist.origin);
     await wait_for_history(suite.session.page, 1);
     const { page } = suite.session;
+    const requests = record_requests(page);
     // The editor keeps workers of its own for decoding captures; these are the recognition's.
     const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
     let workers = 0;
@@ -161,6 +273,30 @@ describe("text extraction", () => {
     await wait_label(page, "Reading…");
     await wait_label(page, "No Text");
     expect(workers).toBe(2);
+    // The page compiles the core and unpacks the data once and hands both to each new worker.
+    expect(requests.filter((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toHaveLength(1);
+    expect(requests.filter((url) => /\/ocr\/core\/.*\.wasm$/.test(url))).toHaveLength(1);
+  });
+
+  it("gives up on an engine that never answers: its worker is ended and the button shows No Text", async () => {
+    const image = await text_png(suite.browser, "Hello World 42");
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: image }) });
+    await allow_clipboard(suite.session, suite.dist.origin);
+    await wait_for_history(suite.session.page, 1);
+    const { page, context } = suite.session;
+    // An engine worker that takes every message and answers none.
+    await context.route("**/ocr/worker-bootstrap.js", (route) => route.fulfill({ contentType: "text/javascript", body: "self.onmessage = () => {};" }));
+    await page.clock.install();
+    const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
+
+    await bar_button(page, "Extract Text").click();
+    await wait_label(page, "Reading…");
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(1);
+    await page.clock.runFor(ocr_bound_ms - 1000);
+    await wait_label(page, "Reading…");
+    await page.clock.runFor(2000);
+    await wait_label(page, "No Text");
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(0);
   });
 
   it("shows No Text when the clipboard refuses the text", async () => {

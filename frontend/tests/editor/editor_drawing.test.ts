@@ -41,6 +41,7 @@ type Probe = {
   pixel(x: number, y: number): Rgba;
   count(x: number, y: number, w: number, h: number, color: Rgba, tolerance: number): number;
   thumbnail_pixels(points: Array<[number, number]>): Promise<Rgba[]>;
+  most_changes_in_a_row(x: number, y: number, w: number, h: number): number;
 };
 
 function render(scene: Partial<ProbeScene> & { marks: Annotation[] }): Promise<void> {
@@ -247,6 +248,25 @@ describe("blur", () => {
     await verify([{ at: [400, 100], is: white, tolerance: 0 }]);
     await redraw({ base: "grey" });
     await verify([{ at: [400, 100], is: grey, tolerance: 0 }]);
+  });
+
+  // A capture decoded in strips, of one-pixel black and white columns: any cell that lets the
+  // capture through shows the columns, many colour changes along a row instead of one per cell.
+  it("gives flat cells wherever the box lies against a strip seam", async () => {
+    const seam = 450;
+    // Box tops from wholly above the seam to just below it, on and between pixel rows.
+    const offsets = [...Array.from({ length: 64 }, (_, i) => i - 62), -45.5, -30.25, -9.75, -5.5, -2.5, -0.5, 0.75];
+    const leaking: number[] = [];
+    for (const offset of offsets) {
+      const top = seam + offset;
+      const left = 300.4;
+      await render({ width: 1200, height: 900, base: "stripes", seams: [seam], marks: [mark("blur", { start: pt(left, top), end: pt(left + 200, top + 60) })] });
+      // Inside the box's edge pixels; n = 6 cells a row, so at most 5 changes along it.
+      const inner = { x: Math.ceil(left) + 1, y: Math.ceil(top) + 1, w: 197, h: 57 };
+      const most = await page.evaluate((b) => (window as unknown as { drawing_probe: Probe }).drawing_probe.most_changes_in_a_row(b.x, b.y, b.w, b.h), inner);
+      if (most > 5) leaking.push(offset);
+    }
+    expect(leaking).toEqual([]);
   });
 
   it.each([

@@ -17,6 +17,7 @@ import {
   type EditorSession,
 } from "./support/editor_session";
 import { solid_png, type Rgba } from "./support/png_fixture";
+import { twin_window_ms } from "../../src/editor/delivery_gate";
 
 const red_mark: Rgba = [239, 68, 68, 255];
 const blue: Rgba = [0, 0, 255, 255];
@@ -82,6 +83,52 @@ describe("intake", () => {
     await deliver(s, capture_a, 2);
     await deliver(s, capture_b, 3);
     expect(await thumbnails_active(s.page)).toEqual([true, false, false]);
+  });
+
+  // The native side sends the first capture's delayed event within half a second of building
+  // the window, or the page subscribed too late and never gets it; a capture of the same
+  // screen made later carries the very same text and must still make its own entry.
+  it.each<{ name: string; first_two: (s: EditorSession, release_pull: () => void) => Promise<void> }>([
+    {
+      name: "the pull, then its delayed event",
+      first_two: async (s, release_pull) => {
+        release_pull();
+        await wait_for_history(s.page, 1);
+        await s.fake.emit("capture-ready", capture_a);
+      },
+    },
+    {
+      name: "the delayed event, then the pull",
+      first_two: async (s, release_pull) => {
+        await s.fake.emit("capture-ready", capture_a);
+        await wait_for_history(s.page, 1);
+        release_pull();
+        await expect.poll(() => s.fake.calls_of("get_pending_capture").length).toBe(1);
+      },
+    },
+    {
+      name: "the pull, its delayed event lost",
+      first_two: async (s, release_pull) => {
+        release_pull();
+        await wait_for_history(s.page, 1);
+      },
+    },
+  ])("$name: one entry, and the same screen captured again later makes a second", async ({ first_two }) => {
+    let release_pull = () => {};
+    const pulled = new Promise<void>((resolve) => (release_pull = resolve));
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, {
+      // The page's clock runs as usual until the test moves it on.
+      prepare: (page) => page.clock.install(),
+    });
+    const s = suite.session;
+    await subscribed(s.fake, "capture-ready");
+    await first_two(s, release_pull);
+    await settle(s.page);
+    await settle(s.page);
+    expect(await history_size(s.page)).toBe(1);
+
+    await s.page.clock.fastForward(twin_window_ms + 1000);
+    await deliver(s, capture_a, 2);
   });
 
   it("a first event with another image than the pulled one makes its own entry", async () => {

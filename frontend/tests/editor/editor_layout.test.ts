@@ -28,6 +28,15 @@ describe("editor layout", () => {
     expect(await canvas_size(suite.session.page)).toEqual({ width: 300, height: 150 });
   });
 
+  it("draws buttons and fields in the page's font, not the web engine's default", async () => {
+    suite.session = await open_editor(suite.browser, suite.dist.origin);
+    const fonts = await suite.session.page.evaluate(() =>
+      ["button", "textarea", 'input[type="color"]'].map((selector) => getComputedStyle(document.querySelector(selector)!).fontFamily),
+    );
+    const body_font = await suite.session.page.evaluate(() => getComputedStyle(document.body).fontFamily);
+    expect(fonts).toEqual(fonts.map(() => body_font));
+  });
+
   it("offers undo, the ten tools in order, the colour and three width dots with none lit at the start", async () => {
     suite.session = await open_editor(suite.browser, suite.dist.origin);
     const toolbar = await suite.session.page.evaluate(() => {

@@ -75,6 +75,55 @@ describe("the notes column", () => {
     await page.getByText("✓ Summarized").waitFor({ state: "detached" });
   });
 
+  it("a second click on AI Summarize while the first is still starting sends nothing more", async () => {
+    const key_check = held_command();
+    const s = await editor({ has_api_key: key_check.command, summarize_notes: () => ({ value: "done" }) });
+    await notes_field(s.page).fill("notes");
+    await summarize(s.page).click();
+    await summarize(s.page).click();
+    await settle(s.page);
+    while (key_check.calls() > 0) key_check.answer({ value: true });
+    await expect.poll(() => notes_field(s.page).inputValue()).toBe("done");
+    await settle(s.page);
+    expect(s.fake.calls_of("summarize_notes")).toHaveLength(1);
+  });
+
+  it("long status texts wrap inside the column, Retry included; the key panel keeps its buttons on one line", async () => {
+    const url = "https://status.example.test/incidents/abcdefghijklmnopqrstuvwxyz0123456789/details?from=orvo-framlet-summary";
+    let has_key = false;
+    const s = await editor({
+      has_api_key: () => ({ value: has_key }),
+      summarize_notes: () => ({ reject: `Overloaded, see ${url}` }),
+      connect_claude_desktop: () => ({ reject: `Node.js was not found: get it from ${url}` }),
+    });
+    const { page } = s;
+    await notes_field(page).fill("notes");
+    await summarize(page).click();
+    await page.getByText("Connect Anthropic").waitFor();
+    const panel = await page.getByText("Connect Anthropic").evaluate((title) => title.parentElement!.getBoundingClientRect().toJSON());
+    for (const name of ["Get a key", "Cancel", "Save & Summarize"]) {
+      const { lines, box } = await page.getByText(name, { exact: true }).evaluate((node) => ({
+        lines: node.getBoundingClientRect().height / (1.5 * parseFloat(getComputedStyle(node).fontSize)),
+        box: node.getBoundingClientRect().toJSON(),
+      }));
+      expect(lines, name).toBeLessThan(1.5);
+      expect(box.right, name).toBeLessThanOrEqual(panel.right);
+    }
+
+    has_key = true;
+    await button(page, "Cancel").click();
+    await summarize(page).click();
+    await button(page, "🔌 Connect to Claude Desktop").click();
+    await button(page, "Retry").waitFor();
+    await page.getByText(/^Node\.js was not found/).waitFor();
+    const column = await page.locator("textarea").evaluate((field) => field.parentElement!.getBoundingClientRect().toJSON());
+    for (const element of [button(page, "Retry"), page.getByText(/^Overloaded/), page.getByText(/^Node\.js was not found/)]) {
+      const box = await element.evaluate((node) => node.getBoundingClientRect().toJSON());
+      expect(box.right).toBeLessThanOrEqual(column.right - 12);
+      expect(box.left).toBeGreaterThanOrEqual(column.left + 12);
+    }
+  });
+
   it("a refused summary shows its text in red with Retry, which asks again without checking for a key", async () => {
     let refusals = 1;
     const s = await editor({

@@ -194,6 +194,33 @@ describe("undo and keys", () => {
     }
   });
 
+  // Fields in the notes column and in the two dialogs; opening a dialog is a click in the column.
+  it.each<{ field: string; open?: string }>([
+    { field: "textarea" },
+    { field: 'input[placeholder^="Label"]', open: "🔑 Keys" },
+    { field: 'textarea[placeholder^="What"]', open: "💬 Send Feedback / Report Issue" },
+  ])("keys typed into $field stay in the field, and act on the marks again once it is left", async ({ field, open }) => {
+    const page = await rect_page();
+    await choose_tool(page, "Select / Move");
+    await click_canvas(page, 100, 100);
+    if (open) await page.getByRole("button", { name: open, exact: true }).click();
+    const input = page.locator(field);
+    await input.click();
+    await page.keyboard.type("abc");
+    await page.keyboard.press("Backspace");
+    expect(await input.inputValue()).toBe("ab");
+    for (const key of ["Delete", "Control+z", "Meta+z", "Control+s"]) await page.keyboard.press(key);
+    await settle(page);
+    expect(await rect_shown(page)).toBe(true);
+    expect(await page.getByText(/^✓ orvofram-/).count()).toBe(0);
+
+    if (open) await page.getByRole("dialog").getByRole("button", { name: "✕", exact: true }).click();
+    await click_canvas(page, 100, 100);
+    await page.keyboard.press("Backspace");
+    await settle(page);
+    expect(await rect_shown(page)).toBe(false);
+  });
+
   it("after an undo the old selection has no outline, and Delete removes nothing but adds a step", async () => {
     const page = await rect_page();
     await choose_tool(page, "Select / Move");

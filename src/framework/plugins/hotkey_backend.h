@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/plugins/global_shortcut_plugin.h"
+#include "framework/plugins/shortcut.h"
 #include "platform/result.h"
 
 namespace orvo::framework {

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/linux/xcb_pixels.h"
+#include "platform/bgrx_pixels.h"
 
 namespace orvo::platform {
 namespace {

@@ -17,6 +17,8 @@ import type { TimedValue } from "./timed_value";
 /** What the bar's actions read and show; every image is taken from the canvas as drawn at that moment. */
 export interface BarContext {
   canvas(): HTMLCanvasElement | null;
+  /** Resolves once the capture the user saw arriving is drawn; false when it did not decode. */
+  capture_drawn(): Promise<boolean>;
   notes_text(): string;
   image_copied: TimedValue<boolean>;
   path_copied: TimedValue<boolean>;
@@ -35,10 +37,13 @@ function png_bytes(canvas: HTMLCanvasElement): Promise<Uint8Array | null> {
   });
 }
 
+/** The canvas once the capture the user saw arriving is on it; null when there is none or it did not decode. */
+async function drawn_canvas(bar: BarContext): Promise<HTMLCanvasElement | null> {
+  return (await bar.capture_drawn()) ? bar.canvas() : null;
+}
+
 /** Shows "✓ Copied!" at once; the clipboard write finishes later, and falls back to the data URL as text. */
-export function copy_image_to_clipboard(bar: BarContext): void {
-  const canvas = bar.canvas();
-  if (!canvas) return;
+function copy_canvas(bar: BarContext, canvas: HTMLCanvasElement): void {
   const bytes = png_bytes(canvas);
   bar.image_copied.set(true, image_copied_ms);
   bytes.then((png) => {
@@ -47,15 +52,22 @@ export function copy_image_to_clipboard(bar: BarContext): void {
   });
 }
 
-/** The chat page may open before the image is on the clipboard; it does not wait. */
-export function send_to_assistant(bar: BarContext): void {
-  copy_image_to_clipboard(bar);
+export async function copy_image_to_clipboard(bar: BarContext): Promise<void> {
+  const canvas = await drawn_canvas(bar);
+  if (canvas) copy_canvas(bar, canvas);
+}
+
+/** Nothing at all for a capture that did not decode. The chat page may open before the image is on the clipboard. */
+export async function send_to_assistant(bar: BarContext): Promise<void> {
+  if (!(await bar.capture_drawn())) return;
+  const canvas = bar.canvas();
+  if (canvas) copy_canvas(bar, canvas);
   open_external_url(assistant_new_chat_url(assistant_web_host)).catch(ignore);
 }
 
 /** A failed save or clipboard write shows nothing. */
 export async function save_and_copy_path(bar: BarContext): Promise<void> {
-  const canvas = bar.canvas();
+  const canvas = await drawn_canvas(bar);
   if (!canvas) return;
   const b64 = data_url_payload(canvas.toDataURL("image/png"));
   try {
@@ -68,8 +80,8 @@ export async function save_and_copy_path(bar: BarContext): Promise<void> {
 }
 
 /** Left to the web view's own download handling; the file does not go to the captures folder. */
-export function download_png(bar: BarContext): void {
-  const canvas = bar.canvas();
+export async function download_png(bar: BarContext): Promise<void> {
+  const canvas = await drawn_canvas(bar);
   if (!canvas) return;
   const name = download_file_name(Date.now());
   const link = document.createElement("a");
@@ -79,10 +91,15 @@ export function download_png(bar: BarContext): void {
   bar.saved_file_name.set(name, saved_file_note_ms);
 }
 
+/** Reads the capture the user saw arriving; one that did not decode shows "No Text". */
 export function extract_canvas_text(bar: BarContext): void {
-  const canvas = bar.canvas();
-  if (!canvas) return;
-  void extract_text(bar.ocr_state, () => canvas.toDataURL("image/png"), {
+  if (!bar.canvas()) return;
+  const png_data_url = async () => {
+    const canvas = await drawn_canvas(bar);
+    if (!canvas) throw new Error("the capture did not decode");
+    return canvas.toDataURL("image/png");
+  };
+  void extract_text(bar.ocr_state, png_data_url, {
     recognize: recognize_text,
     write_text: (text) => navigator.clipboard.writeText(text),
   });

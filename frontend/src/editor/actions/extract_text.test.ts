@@ -45,6 +45,8 @@ describe("extract_text", () => {
     expect(state.value).toBe("done");
 
     const second = extract_text(state, () => "x", deps);
+    // The image is handed over once it is drawn, a step later.
+    await Promise.resolve();
     expect(recognize).toHaveBeenCalledTimes(2);
     // The first run's reset falls due while the second still reads: the bar must keep reading.
     vi.advanceTimersByTime(2200);

@@ -11,12 +11,12 @@ export interface ExtractTextDeps {
  * Recognises the image and puts its text on the clipboard. Only a run under way blocks a new
  * one; a shown result does not.
  */
-export async function extract_text(state: TimedValue<OcrState>, png_data_url: () => string, deps: ExtractTextDeps): Promise<void> {
+export async function extract_text(state: TimedValue<OcrState>, png_data_url: () => string | Promise<string>, deps: ExtractTextDeps): Promise<void> {
   if (state.value === "working") return;
   state.set("working");
   let outcome: OcrState = "failed";
   try {
-    const text = ((await deps.recognize(png_data_url())) ?? "").trim();
+    const text = ((await deps.recognize(await png_data_url())) ?? "").trim();
     if (text !== "") {
       await deps.write_text(text);
       outcome = "done";

@@ -1,42 +1,11 @@
-import { constants, crc32 as zlib_crc32, deflateRawSync, inflateSync } from "node:zlib";
+import { crc32 as zlib_crc32, inflateSync } from "node:zlib";
 import { describe, expect, it } from "vitest";
 import { base64_range, decode_base64, read_base64_bytes } from "./base64_range";
 import { group_strips, read_strip_layout } from "./png_layout";
 import { strip_group_png } from "./strip_png";
+import { png_of, strip_chunks as strip_png_chunks, u32, type Chunk } from "../../../tests/editor/support/png_fixture";
 
-// A PNG laid out the way our encoder lays out a capture: one IDAT per strip, each strip
-// deflated apart (sync-flushed, the last one final) into one zlib stream, and the "stRP"
-// table of row counts and Adler-32 sums ahead of the image data.
-interface Chunk {
-  type: string;
-  data: Uint8Array;
-}
-
-function u32(value: number): Buffer {
-  const out = Buffer.alloc(4);
-  out.writeUInt32BE(value >>> 0);
-  return out;
-}
-
-function adler32(bytes: Uint8Array, start = 1): number {
-  let a = start & 0xffff;
-  let b = start >>> 16;
-  for (const byte of bytes) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return ((b << 16) | a) >>> 0;
-}
-
-function png_of(chunks: Chunk[]): Buffer {
-  const parts: Buffer[] = [Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])];
-  for (const { type, data } of chunks) {
-    const typed = Buffer.concat([Buffer.from(type, "latin1"), data]);
-    parts.push(u32(data.length), typed, u32(zlib_crc32(typed)));
-  }
-  return Buffer.concat(parts);
-}
-
+// Captures as our encoder lays them out, strips and their table, built by the page tests' fixture.
 const width = 7;
 const stream_row_bytes = width * 4 + 1;
 
@@ -53,24 +22,8 @@ function header(height: number, interlace = 0): Buffer {
   return Buffer.concat([u32(width), u32(height), Buffer.from([8, 6, 0, 0, interlace])]);
 }
 
-function strip_chunks(strip_rows: number[]): { idats: Chunk[]; table: Chunk; height: number } {
-  const idats: Chunk[] = [];
-  const table: Buffer[] = [];
-  let first = 0;
-  let total_adler = 1;
-  const height = strip_rows.reduce((sum, rows) => sum + rows, 0);
-  strip_rows.forEach((rows, i) => {
-    const raw = stream_rows(first, rows);
-    const last = i === strip_rows.length - 1;
-    let data = deflateRawSync(raw, last ? {} : { finishFlush: constants.Z_SYNC_FLUSH });
-    total_adler = adler32(raw, total_adler);
-    if (i === 0) data = Buffer.concat([Buffer.from([0x78, 0x01]), data]);
-    if (last) data = Buffer.concat([data, u32(total_adler)]);
-    idats.push({ type: "IDAT", data });
-    table.push(u32(rows), u32(adler32(raw)));
-    first += rows;
-  });
-  return { idats, table: { type: "stRP", data: Buffer.concat(table) }, height };
+function strip_chunks(strip_rows: number[]) {
+  return strip_png_chunks(strip_rows, stream_rows);
 }
 
 function capture_png(strip_rows: number[], extra: Chunk[] = []): Buffer {

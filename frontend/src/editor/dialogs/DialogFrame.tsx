@@ -16,7 +16,7 @@ export function DialogFrame({ title, width, on_close, children }: { title: strin
   };
   return (
     <div style={backdrop_style} onMouseDown={on_press} onClick={on_click}>
-      <div style={panel_style(width)}>
+      <div style={panel_style(width)} role="dialog" aria-modal="true" aria-label={title}>
         <div style={header_row_style}>
           <span style={title_style}>{title}</span>
           <button type="button" style={close_button_style} onClick={on_close}>

@@ -24,8 +24,12 @@ const key_field_style: CSSProperties = {
   fontSize: 12,
   outline: "none",
 };
-const row_style: CSSProperties = { display: "flex", alignItems: "center", gap: 8 };
-const get_key_style: CSSProperties = { fontSize: 11, color: accent_color, cursor: "pointer" };
+// In the 280-wide column a wide sans font leaves no room for all three on one line: the row
+// then breaks before "Save & Summarize", which keeps to the right; no label breaks inside.
+const row_style: CSSProperties = { display: "flex", flexWrap: "wrap", alignItems: "center", gap: 8 };
+const one_line: CSSProperties = { whiteSpace: "nowrap", flexShrink: 0 };
+const get_key_style: CSSProperties = { ...one_line, fontSize: 11, color: accent_color, cursor: "pointer" };
+const cancel_style: CSSProperties = { ...link_button_style, ...one_line };
 const spacer_style: CSSProperties = { flex: 1 };
 
 /** Asks for the provider key the first time a summary finds none. */
@@ -47,11 +51,11 @@ export function ConnectKeyPanel({ flow, key_input }: { flow: SummaryFlow; key_in
           Get a key
         </span>
         <span style={spacer_style} />
-        <button style={link_button_style} onClick={() => flow.close_key_panel()}>
+        <button style={cancel_style} onClick={() => flow.close_key_panel()}>
           Cancel
         </button>
         <button
-          style={{ ...link_button_style, color: accent_color, fontWeight: 600, opacity: blank ? 0.5 : 1 }}
+          style={{ ...link_button_style, ...one_line, marginLeft: "auto", color: accent_color, fontWeight: 600, opacity: blank ? 0.5 : 1 }}
           disabled={blank}
           onClick={() => void flow.save_key_and_summarize()}
         >

@@ -47,6 +47,14 @@ function setup(notes = "my notes") {
 }
 
 describe("asking for a summary", () => {
+  it("a second request while the key check of the first is under way does nothing", async () => {
+    const { flow, calls, answer } = setup();
+    void flow.request_summary();
+    void flow.request_summary();
+    await answer("has_api_key", { value: true });
+    expect(calls.map((call) => call.cmd)).toEqual(["summarize_notes"]);
+  });
+
   it("opens the key panel when no key is stored, then stores the trimmed key and summarizes", async () => {
     const { flow, calls, answer, page } = setup();
     flow.set_key_input("left over");

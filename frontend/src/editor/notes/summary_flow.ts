@@ -43,6 +43,8 @@ export class SummaryFlow {
     connector_status: null,
   });
   private summary_request_counter = 0;
+  /** The key check of a click is under way; "summarizing" is not set until it answers. */
+  private starting = false;
 
   constructor(
     private readonly host: NotesHost,
@@ -62,11 +64,15 @@ export class SummaryFlow {
     this.update({ key_panel_open: false });
   }
 
+  /** One summary per click: a click while an earlier one is starting or summarizing does nothing. */
   async request_summary(): Promise<void> {
+    if (this.starting || this.panel.get().summarizing) return;
+    this.starting = true;
     const has_key = await this.invoke("has_api_key").then(
       (reply) => reply === true,
       () => false,
     );
+    this.starting = false;
     if (!has_key) {
       this.update({ key_input: "", summary_status: null, key_panel_open: true });
       return;

@@ -1,11 +1,12 @@
 import type { Browser, Page } from "playwright-core";
 import type { EditorSession } from "./editor_session";
+import { strip_png_base64, type Rgba } from "./png_fixture";
 
-/** Base64 PNG (no prefix) of black text on white, drawn by the browser, for text recognition. */
-export async function text_png(browser: Browser, text: string | null): Promise<string> {
+/** Black text on white drawn by the browser, for text recognition: its base64 PNG (no prefix), and its pixels when asked for. */
+async function text_image(browser: Browser, text: string | null, with_pixels = false): Promise<{ png: string; width: number; height: number; rgba: number[] }> {
   const page = await browser.newPage();
   try {
-    return await page.evaluate((words) => {
+    return await page.evaluate(([words, pixels]) => {
       const canvas = document.createElement("canvas");
       canvas.width = 520;
       canvas.height = 120;
@@ -18,11 +19,23 @@ export async function text_png(browser: Browser, text: string | null): Promise<s
         ctx.textBaseline = "middle";
         ctx.fillText(words, 24, 60);
       }
-      return canvas.toDataURL("image/png").split(",")[1];
-    }, text);
+      const rgba = pixels ? Array.from(ctx.getImageData(0, 0, canvas.width, canvas.height).data) : [];
+      return { png: canvas.toDataURL("image/png").split(",")[1], width: canvas.width, height: canvas.height, rgba };
+    }, [text, with_pixels] as const);
   } finally {
     await page.close();
   }
+}
+
+export async function text_png(browser: Browser, text: string | null): Promise<string> {
+  return (await text_image(browser, text)).png;
+}
+
+/** The same image as a large capture comes, in two strips that the editor decodes on its workers. */
+export async function text_png_in_strips(browser: Browser, text: string): Promise<string> {
+  const { width, height, rgba } = await text_image(browser, text, true);
+  const half = height / 2;
+  return strip_png_base64(width, [half, height - half], (x, y) => rgba.slice((y * width + x) * 4, (y * width + x) * 4 + 4) as Rgba);
 }
 
 /** How many pixels of a PNG differ from the editor canvas as drawn now; -1 when the sizes differ. */

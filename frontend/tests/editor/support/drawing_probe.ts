@@ -1,12 +1,15 @@
 import { translate_annotation, type Annotation } from "../../../src/editor/annotation";
 import { make_thumbnail } from "../../../src/editor/drawing/make_thumbnail";
 import { paint_canvas } from "../../../src/editor/drawing/render_canvas";
+import type { CaptureImage } from "../../../src/editor/decode/capture_image";
 
 export interface ProbeScene {
   width: number;
   height: number;
   /** "grey": flat 128; "stripes": one-pixel black and white columns; "halves": black left, white right; null: no capture. */
   base: BaseKind | null;
+  /** Rows where the capture is cut into strips decoded apart, as a large capture is; none: one image. */
+  seams?: number[];
   marks: Annotation[];
   /** Index into `marks` of the selected record; -1 selects a copy that is not in the list. */
   selected?: number;
@@ -36,10 +39,21 @@ function base_image(width: number, height: number, kind: BaseKind): Promise<HTML
   return image.decode().then(() => image);
 }
 
+async function capture_of(scene: ProbeScene): Promise<CaptureImage | null> {
+  if (!scene.base) return null;
+  const image = await base_image(scene.width, scene.height, scene.base);
+  if (!scene.seams) return image;
+  const edges = [0, ...scene.seams, scene.height];
+  const strips = await Promise.all(
+    edges.slice(1).map(async (bottom, i) => ({ bitmap: await createImageBitmap(image, 0, edges[i], scene.width, bottom - edges[i]), y: edges[i] })),
+  );
+  return { width: scene.width, height: scene.height, strips };
+}
+
 const canvas = document.createElement("canvas");
 document.body.append(canvas);
 /** The records of the last scene, kept so a redraw sees the same objects, as the page does. */
-let kept: { marks: Annotation[]; base: HTMLImageElement | null } = { marks: [], base: null };
+let kept: { marks: Annotation[]; base: CaptureImage | null } = { marks: [], base: null };
 
 function paint(selected: Annotation | null, in_progress: Annotation | null): void {
   paint_canvas(canvas, { base_image: kept.base, mark_list: kept.marks, mark_in_progress: in_progress, selected_mark: selected });
@@ -50,7 +64,7 @@ function paint(selected: Annotation | null, in_progress: Annotation | null): voi
   async render(scene: ProbeScene): Promise<void> {
     canvas.width = scene.width;
     canvas.height = scene.height;
-    kept = { marks: scene.marks, base: scene.base ? await base_image(scene.width, scene.height, scene.base) : null };
+    kept = { marks: scene.marks, base: await capture_of(scene) };
     const selected = scene.selected === undefined ? null : scene.selected < 0 ? structuredClone(scene.marks[0]) : scene.marks[scene.selected];
     paint(selected, scene.in_progress ?? null);
   },
@@ -62,6 +76,21 @@ function paint(selected: Annotation | null, in_progress: Annotation | null): voi
   },
   pixel(x: number, y: number): Rgba {
     return Array.from(canvas.getContext("2d")!.getImageData(x, y, 1, 1).data) as Rgba;
+  },
+  /** The most colour changes between neighbouring pixels along any one row of the box. */
+  most_changes_in_a_row(x: number, y: number, w: number, h: number): number {
+    const data = canvas.getContext("2d")!.getImageData(x, y, w, h).data;
+    let most = 0;
+    for (let row = 0; row < h; row++) {
+      let changes = 0;
+      for (let col = 1; col < w; col++) {
+        const a = (row * w + col - 1) * 4;
+        const b = a + 4;
+        if ([0, 1, 2, 3].some((c) => data[a + c] !== data[b + c])) changes++;
+      }
+      most = Math.max(most, changes);
+    }
+    return most;
   },
   /** How many pixels of the box are within `tolerance` of `color` on every channel. */
   count(x: number, y: number, w: number, h: number, color: Rgba, tolerance: number): number {

@@ -1,6 +1,6 @@
 import type { Browser, Page } from "playwright-core";
 import type { FakeCommand, FakeNative } from "../../support/fake_native";
-import { open_page, settle, type PageSession } from "../../support/page_session";
+import { open_page, settle, type PageSession, type PageSessionOptions } from "../../support/page_session";
 import type { Rgba } from "./png_fixture";
 
 export { settle };
@@ -8,10 +8,16 @@ export { settle };
 export type EditorSession = PageSession;
 
 /** The editor in a fresh 1280 × 800 context; the canvas area then has room for 1000 × 602 at one to one. */
-export async function open_editor(browser: Browser, origin: string, commands: Record<string, FakeCommand> = {}): Promise<EditorSession> {
+export async function open_editor(
+  browser: Browser,
+  origin: string,
+  commands: Record<string, FakeCommand> = {},
+  options: Pick<PageSessionOptions, "prepare"> = {},
+): Promise<EditorSession> {
   const session = await open_page(browser, `${origin}/index.html#editor`, {
     commands: { get_pending_capture: () => ({ value: null }), ...commands },
     context: { viewport: { width: 1280, height: 800 } },
+    prepare: options.prepare,
   });
   await session.page.waitForSelector("canvas");
   return session;

@@ -1,8 +1,8 @@
-#include "capture/utf8_lossy.h"
+#include "platform/utf8_lossy.h"
 
 #include <cstdint>
 
-namespace orvo::capture {
+namespace orvo::platform {
 namespace {
 
 struct SequenceRule {
@@ -52,4 +52,4 @@ std::string utf8_lossy(std::string_view bytes) {
   return text;
 }
 
-}  // namespace orvo::capture
+}  // namespace orvo::platform

@@ -5,8 +5,8 @@
 
 namespace orvo::platform {
 
-// X's 32-bit little-endian B, G, R, X pixels to R, G, B, A with A = 255 (screen copies are
-// opaque whatever the server leaves in the padding byte).
+// 32-bit little-endian B, G, R, X pixels, as X11 and GDI copy the screen, to R, G, B, A with
+// A = 255 (screen copies are opaque whatever the system leaves in the padding byte).
 void bgrx_to_rgba(const std::uint8_t* from, std::uint8_t* to, std::size_t pixel_count);
 
 }  // namespace orvo::platform

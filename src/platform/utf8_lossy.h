@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace orvo::capture {
+namespace orvo::platform {
 
 // The bytes as UTF-8 text: each maximal invalid subsequence becomes one U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
 
-}  // namespace orvo::capture
+}  // namespace orvo::platform

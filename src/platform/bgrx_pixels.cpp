@@ -1,4 +1,4 @@
-#include "platform/linux/xcb_pixels.h"
+#include "platform/bgrx_pixels.h"
 
 #include <algorithm>
 #include <cstring>

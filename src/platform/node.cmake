@@ -1,0 +1,6 @@
+target_sources(orvo_platform PRIVATE node_places.h)
+if(WIN32)
+  target_sources(orvo_platform PRIVATE windows/node_places_windows.cpp windows/environment.h windows/environment.cpp)
+else()
+  target_sources(orvo_platform PRIVATE linux/node_places_linux.cpp)
+endif()
