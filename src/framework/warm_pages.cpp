@@ -1,5 +1,7 @@
 #include "framework/warm_pages.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -17,6 +19,9 @@ bool same_kind(const WindowOptions& a, const WindowOptions& b) {
          a.bypass_window_manager == b.bypass_window_manager;
 }
 
+// How often a build put off by an open popup looks again; the popup is a menu the user reads.
+constexpr int popup_recheck_ms = 100;
+
 }  // namespace
 
 WarmPages::Kind* WarmPages::find(const std::string& label) {
@@ -25,6 +30,12 @@ WarmPages::Kind* WarmPages::find(const std::string& label) {
 }
 
 void WarmPages::fill() {
+  // Showing a window, even one kept off the screen, closes the open popup: the tray menu
+  // would vanish under the user's pointer, the item they were choosing lost.
+  if (QApplication::activePopupWidget()) {
+    QTimer::singleShot(popup_recheck_ms, &core_, [this] { fill(); });
+    return;
+  }
   for (Kind& kind : kinds_) {
     if (kind.page || kind.open) continue;
     WindowOptions options = kind.source(core_.handle());
