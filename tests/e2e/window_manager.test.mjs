@@ -4,9 +4,7 @@
 // a user's does; one program serves the whole file.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { setTimeout as sleep } from "node:timers/promises";
 import { Program, wait_for, xdotool } from "./support/program.mjs";
-import { connect_page } from "./support/cdp.mjs";
 import { coordinate_colour, paint_root_coordinates } from "./support/screen_pattern.mjs";
 import { overlay_gone } from "./support/overlay.mjs";
 import { editor_window, focused_window, overlay_window, root_info, window_info, window_manager } from "./support/x11_windows.mjs";
@@ -128,57 +126,30 @@ test("a drag on either monitor captures the desktop under it; the editor, then t
   await assert_captured([2100, 50], [2700, 1000]);
 });
 
-// Waits without pause: what is watched lasts a quarter of a second.
-async function poll(what, check, timeout_ms = 10000) {
-  const deadline = Date.now() + timeout_ms;
-  for (;;) {
-    const value = check();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(2);
-  }
-}
-
-// The program's windows on screen; null when one went away while they were listed.
-function visible_windows() {
-  try {
-    return xdotool("search", "--onlyvisible", "--classname", "orvo-framlet").split("\n").map(Number);
-  } catch {
-    return null;
-  }
-}
-
-async function overlay_page_other_than(known) {
-  const target = await wait_for("the new overlay page", async () =>
-    (await program.targets()).find((t) => t.url.endsWith("#overlay") && !known.includes(t.id)));
-  const page = await connect_page(target.webSocketDebuggerUrl);
-  await wait_for("the new overlay page to mount", () => page.evaluate("document.title === 'Orvo Framlet'"));
-  page.close();
-}
-
-// Reopened within the closed overlay's delayed teardown; the attempt is repeated when the
-// machine is too slow to get the shortcut in before that teardown.
+// The overlay's window is kept for the next opening; reopened within a quarter second of
+// the capture that closed it, while that closing is still under way, it must freeze the
+// desktop anew and not its own last frame. The attempt is repeated when the machine is too
+// slow to press the shortcut within that time.
 test("an overlay reopened at once keeps its own frozen frame: the next capture holds no overlay", async (t) => {
   for (let attempt = 0; attempt < 3; attempt++) {
+    const before = (await main.command("get_pending_capture")).value;
     const first = await open_overlay();
-    const first_pages = (await program.targets()).filter((t) => t.url.endsWith("#overlay")).map((t) => t.id);
-    const shown = (await poll("the windows on screen", visible_windows)).filter((id) => id !== first.id);
     drag([2200, 100], [2400, 200]);
-    await poll("the overlay hidden", () => !window_info(String(first.id))?.viewable);
+    // Without pause: the capture closes the overlay in the same step that stores it.
+    while ((await main.command("get_pending_capture")).value === before);
+    const closed_at = Date.now();
     xdotool("key", "ctrl+shift+p");
-    const second = await poll("the second overlay on screen", () => visible_windows()?.find((id) => !shown.includes(id)));
-    const reopened_before_teardown = window_info(String(first.id)) !== null;
-    await overlay_page_other_than(first_pages);
-    await wait_for("the first overlay torn down", () => window_info(String(first.id)) === null);
+    const reopened_at_once = Date.now() - closed_at < 250;
+    (await program.page("#overlay")).close();
+    assert.equal((await overlay_window()).id, first.id, "the same window comes back");
     drag([2300, 400], [2700, 700]);
     await overlay_gone(program);
-    assert.notEqual(second, first.id);
-    if (!reopened_before_teardown) continue;
+    if (!reopened_at_once) continue;
     await wait_for("the second capture", async () => (await capture_against_desktop([2300, 400])).size[0] === 400);
     await assert_captured([2300, 400], [2700, 700]);
     return;
   }
-  t.skip("the shortcut never came before the closed overlay's teardown");
+  t.skip("the shortcut never came within a quarter second of the closing");
 });
 
 test("a capture brings the minimised editor back, focused", { skip: !window_manager && "no window manager" }, async () => {
