@@ -2,10 +2,10 @@ import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import { defineConfig, type Plugin } from "vite";
 import { install_own_origin_fetch } from "./src/own_origin_fetch.ts";
-import { end_worker_on_failed_setup } from "./src/editor/actions/ocr_worker_bootstrap.ts";
+import { end_worker_on_failed_setup, take_prepared_engine } from "./src/editor/actions/ocr_worker_bootstrap.ts";
 import {
+  ocr_core_builds,
   ocr_core_dir,
-  ocr_core_files,
   ocr_dir,
   ocr_engine_worker,
   ocr_lang_dir,
@@ -20,12 +20,15 @@ const modules = fileURLToPath(new URL("./node_modules/", import.meta.url));
 function ship_ocr_files(): Plugin {
   const files: Array<[string, string]> = [
     [ocr_engine_worker, "tesseract.js/dist/worker.min.js"],
-    ...ocr_core_files.map((name): [string, string] => [`${ocr_core_dir}/${name}`, `tesseract.js-core/${name}`]),
+    ...Object.values(ocr_core_builds).flatMap((build) =>
+      [".js", ".wasm"].map((extension): [string, string] => [`${ocr_core_dir}/${build}${extension}`, `tesseract.js-core/${build}${extension}`]),
+    ),
     [`${ocr_lang_dir}/${ocr_lang_file}`, `@tesseract.js-data/eng/4.0.0_best_int/${ocr_lang_file}`],
   ];
   const bootstrap = [
     `(${install_own_origin_fetch.toString()})(self);`,
     `(${end_worker_on_failed_setup.toString()})(self);`,
+    `(${take_prepared_engine.toString()})(self);`,
     `importScripts(${JSON.stringify(ocr_engine_worker)});`,
     "",
   ].join("\n");

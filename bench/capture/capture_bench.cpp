@@ -53,23 +53,33 @@ void print_stage(const char* name, Timing timing) {
   std::exit(1);
 }
 
-struct ToolResult {
+struct Tool {
   std::string name;
-  double median_ms = 0;
+  std::string command;
+  std::vector<double> times;
   std::uintmax_t png_bytes = 0;
+  bool failed = false;
 };
 
-ToolResult time_tool(const std::string& name, const std::string& command, const std::filesystem::path& output) {
-  std::vector<double> times;
-  for (int i = 0; i < 3; ++i) {
-    std::filesystem::remove(output);
-    const auto start = Clock::now();
-    if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) return {name + " (failed)", 0, 0};
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+// Every tool once per round, in turn, so that a load that comes and goes weighs on all alike.
+void time_tools_interleaved(std::vector<Tool>& tools, const std::filesystem::path& output, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    for (Tool& tool : tools) {
+      if (tool.failed) continue;
+      std::filesystem::remove(output);
+      const auto start = Clock::now();
+      if (std::system((tool.command + " >/dev/null 2>&1").c_str()) != 0) {
+        tool.failed = true;
+        continue;
+      }
+      tool.times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      tool.png_bytes = std::filesystem::file_size(output);
+    }
   }
-  std::sort(times.begin(), times.end());
-  return {name, times[1], std::filesystem::file_size(output)};
+  for (Tool& tool : tools) std::sort(tool.times.begin(), tool.times.end());
 }
+
+double median_of(const Tool& tool) { return tool.times[tool.times.size() / 2]; }
 
 bool tool_installed(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
@@ -103,7 +113,7 @@ int main(int argc, char** argv) {
   const std::uint32_t w = static_cast<std::uint32_t>(width);
   const std::uint32_t h = static_cast<std::uint32_t>(height);
 
-  std::printf("\nStages of a full-screen region capture:\n");
+  std::printf("\nStages of a full-screen region capture, inside one running process (resident):\n");
   platform::SharedImage copy;
   print_stage("screen copy (MIT-SHM, to RGBA)", time_runs(runs, [&] {
                 copy = nullptr;
@@ -130,7 +140,7 @@ int main(int argc, char** argv) {
   std::string text;
   print_stage("base64", time_runs(runs, [&] { text = capture::base64_encode(png); }));
 
-  std::printf("\nEnd to end:\n");
+  std::printf("\nEnd to end, inside one running process (resident):\n");
   const Timing whole = time_runs(runs, [&] { text = *capture::encode_region_capture(**screens, 0, 0, w, h); });
   print_stage("region capture of the whole screen, live", whole);
   print_stage("region capture of the whole screen, frozen",
@@ -150,22 +160,33 @@ int main(int argc, char** argv) {
               same ? "yes" : "NO");
 
   const std::filesystem::path out = std::filesystem::temp_directory_path() / "orvo-capture-bench.png";
-  std::vector<ToolResult> tools;
-  if (tool_installed("scrot")) tools.push_back(time_tool("scrot", "scrot -o -z " + out.string(), out));
-  if (tool_installed("maim")) tools.push_back(time_tool("maim", "maim " + out.string(), out));
-  if (tool_installed("import"))
-    tools.push_back(time_tool("import (ImageMagick)", "import -window root " + out.string(), out));
+  const std::filesystem::path once = std::filesystem::path(argv[0]).parent_path() / "orvo-capture-once";
+  std::vector<Tool> tools{{"ours (orvo-capture-once)", once.string() + " " + out.string()}};
+  if (tool_installed("scrot")) tools.push_back({"scrot", "scrot -o -z " + out.string()});
+  if (tool_installed("maim")) tools.push_back({"maim", "maim " + out.string()});
+  if (tool_installed("import")) tools.push_back({"import (ImageMagick)", "import -window root " + out.string()});
+  const int rounds = 7;
+  time_tools_interleaved(tools, out, rounds);
   std::filesystem::remove(out);
 
-  std::printf("\nCommon tools on the same screen (median of 3, whole process):\n");
-  for (const ToolResult& tool : tools) {
-    if (tool.median_ms == 0) {
-      std::printf("  %-24s failed\n", tool.name.c_str());
+  std::printf("\nWhole processes on the same screen: each starts, captures the whole screen, writes the PNG\n"
+              "and ends; interleaved, median of %d rounds (a machine shared with other work weighs on all alike):\n",
+              rounds);
+  const Tool& ours = tools.front();
+  for (const Tool& tool : tools) {
+    if (tool.failed || tool.times.empty()) {
+      std::printf("  %-26s failed\n", tool.name.c_str());
       continue;
     }
-    std::printf("  %-24s %9.1f ms  PNG %9ju bytes   ours: %5.1fx faster, %.3fx the size\n", tool.name.c_str(),
-                tool.median_ms, tool.png_bytes, tool.median_ms / whole.median_ms,
-                static_cast<double>(png.size()) / static_cast<double>(tool.png_bytes));
+    std::printf("  %-26s %9.1f ms  PNG %9ju bytes", tool.name.c_str(), median_of(tool), tool.png_bytes);
+    if (&tool != &ours && !ours.failed && !ours.times.empty()) {
+      std::printf("   ours: %4.2fx its time, %.3fx the size", median_of(ours) / median_of(tool),
+                  static_cast<double>(ours.png_bytes) / static_cast<double>(tool.png_bytes));
+    }
+    std::printf("\n");
   }
+  std::printf("\nNot like with like, for scale only: the capture inside the running program (resident, above,\n"
+              "%.1f ms) skips process start, X connection and file write that every whole process pays.\n",
+              whole.median_ms);
   return same ? 0 : 1;
 }

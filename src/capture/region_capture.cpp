@@ -7,8 +7,8 @@
 
 namespace orvo::capture {
 
-Result<std::string> encode_region_capture(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
-                                          std::uint32_t w, std::uint32_t h) {
+Result<std::vector<std::uint8_t>> capture_region_png(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
+                                                     std::uint32_t w, std::uint32_t h) {
   auto monitors = screens.list_monitors();
   if (!monitors) return fail(monitors.error());
   auto area = capture_union(*monitors);
@@ -24,7 +24,12 @@ Result<std::string> encode_region_capture(platform::ScreenSource& screens, std::
 
   auto rect = clamp_to_canvas(x, y, w, h, canvas.width(), canvas.height());
   if (!rect) return fail(rect.error());
-  auto png = encode_png(CanvasCut(canvas, *rect));
+  return encode_png(CanvasCut(canvas, *rect));
+}
+
+Result<std::string> encode_region_capture(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
+                                          std::uint32_t w, std::uint32_t h) {
+  auto png = capture_region_png(screens, x, y, w, h);
   if (!png) return fail(png.error());
   return base64_encode(*png);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/result.h"
 #include "platform/screen_source.h"
@@ -15,5 +16,9 @@ namespace orvo::capture {
 // encoder's message.
 Result<std::string> encode_region_capture(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
                                           std::uint32_t w, std::uint32_t h);
+
+// The same capture up to its PNG bytes, before the base64 step.
+Result<std::vector<std::uint8_t>> capture_region_png(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
+                                                     std::uint32_t w, std::uint32_t h);
 
 }  // namespace orvo::capture

@@ -2,6 +2,7 @@ import { readFile } from "node:fs/promises";
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { assistant_web_host } from "../../src/build_settings";
+import { ocr_bound_ms } from "../../src/editor/actions/action_texts";
 import type { FakeCommand, FakeNative } from "../support/fake_native";
 import {
   canvas_size,
@@ -90,7 +91,7 @@ describe("an action started while a capture is still decoding", () => {
   const arriving = strip_png_base64(200, [60, 60], (x, y) => [0, 160, (x + y) % 256, 255]);
   const saved_path = "/tmp/OrvoFramlet/orvofram-1700000000000.png";
   const written_image = async (fake: FakeNative) => {
-    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length, { timeout: 10000 }).toBe(1);
+    await expect.poll(() => fake.calls_of("plugin:clipboard-manager|write_image").length).toBe(1);
     return String(fake.calls_of("plugin:clipboard-manager|write_image")[0].args.image);
   };
 
@@ -109,7 +110,7 @@ describe("an action started while a capture is still decoding", () => {
       name: "Claude Code",
       start: (s) => bar_button(s.page, "⌘ Claude Code").click(),
       handed_on: async (s) => {
-        await expect.poll(() => s.fake.calls_of("save_png_to_file").length, { timeout: 10000 }).toBe(1);
+        await expect.poll(() => s.fake.calls_of("save_png_to_file").length).toBe(1);
         return String(s.fake.calls_of("save_png_to_file")[0].args.b64);
       },
     },
@@ -117,7 +118,7 @@ describe("an action started while a capture is still decoding", () => {
       name: "Save PNG",
       start: (s) => bar_button(s.page, "Save PNG").click(),
       handed_on: async (s) => {
-        const download = await s.page.waitForEvent("download", { timeout: 10000 });
+        const download = await s.page.waitForEvent("download");
         return (await readFile((await download.path())!)).toString("base64");
       },
     },
@@ -158,10 +159,9 @@ describe("an action started while a capture is still decoding", () => {
     await bar_button(s.page, "Extract Text").click();
     await wait_label(s.page, "Reading…");
     release_decoding();
-    await wait_label(s.page, "✓ Text Copied!", 60000);
+    await wait_label(s.page, "✓ Text Copied!");
     expect(await clipboard_text(s.page)).toBe("Hello World 42");
-    // Recognition is slow on a busy machine; the bound only stops a hang.
-  }, 120000);
+  });
 
   it("the hand-over does nothing for a capture that does not decode", async () => {
     const s = await editor_with_marked_capture();
@@ -257,11 +257,12 @@ describe("text extraction", () => {
     await wait_label(page, "Extract Text");
   });
 
-  it("shows No Text for an image without text, then starts anew at once", async () => {
+  it("shows No Text for an image without text, then starts anew at once, with the core and data loaded only once", async () => {
     suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: async () => ({ value: await text_png(suite.browser, null) }) });
     await allow_clipboard(suite.session, suite.dist.origin);
     await wait_for_history(suite.session.page, 1);
     const { page } = suite.session;
+    const requests = record_requests(page);
     // The editor keeps workers of its own for decoding captures; these are the recognition's.
     const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
     let workers = 0;
@@ -272,6 +273,30 @@ describe("text extraction", () => {
     await wait_label(page, "Reading…");
     await wait_label(page, "No Text");
     expect(workers).toBe(2);
+    // The page compiles the core and unpacks the data once and hands both to each new worker.
+    expect(requests.filter((url) => url.endsWith("/ocr/lang/eng.traineddata.gz"))).toHaveLength(1);
+    expect(requests.filter((url) => /\/ocr\/core\/.*\.wasm$/.test(url))).toHaveLength(1);
+  });
+
+  it("gives up on an engine that never answers: its worker is ended and the button shows No Text", async () => {
+    const image = await text_png(suite.browser, "Hello World 42");
+    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => ({ value: image }) });
+    await allow_clipboard(suite.session, suite.dist.origin);
+    await wait_for_history(suite.session.page, 1);
+    const { page, context } = suite.session;
+    // An engine worker that takes every message and answers none.
+    await context.route("**/ocr/worker-bootstrap.js", (route) => route.fulfill({ contentType: "text/javascript", body: "self.onmessage = () => {};" }));
+    await page.clock.install();
+    const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
+
+    await bar_button(page, "Extract Text").click();
+    await wait_label(page, "Reading…");
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(1);
+    await page.clock.runFor(ocr_bound_ms - 1000);
+    await wait_label(page, "Reading…");
+    await page.clock.runFor(2000);
+    await wait_label(page, "No Text");
+    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(0);
   });
 
   it("shows No Text when the clipboard refuses the text", async () => {

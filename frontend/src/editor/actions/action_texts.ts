@@ -5,6 +5,8 @@ export type OcrState = "idle" | "working" | "done" | "failed";
 export const image_copied_ms = 1800;
 export const path_copied_ms = 2200;
 export const ocr_result_ms = 2200;
+/** Past this a recognition counts as failed and its worker is ended: an engine that died or never answers. */
+export const ocr_bound_ms = 60_000;
 export const saved_file_note_ms = 3000;
 
 export const ocr_labels: Record<OcrState, string> = {

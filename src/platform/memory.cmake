@@ -1,0 +1,6 @@
+target_sources(orvo_platform PRIVATE memory.h)
+if(WIN32)
+  target_sources(orvo_platform PRIVATE windows/memory_windows.cpp)
+else()
+  target_sources(orvo_platform PRIVATE linux/memory_linux.cpp)
+endif()
