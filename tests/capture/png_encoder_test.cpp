@@ -45,12 +45,7 @@ TEST(PngEncoder, AnIndependentDecoderReadsBackEveryPixel) {
     const platform::RgbaImage image = mixed_content(size.width, size.height, seed++);
     const auto png = encode_png(image);
     ASSERT_TRUE(png.has_value()) << png.error();
-    EXPECT_EQ(test_support::png_structure_error(*png), "");
-    const auto decoded = test_support::decode_png(*png);
-    ASSERT_TRUE(decoded.has_value()) << decoded.error();
-    EXPECT_EQ(decoded->width, size.width);
-    EXPECT_EQ(decoded->height, size.height);
-    EXPECT_TRUE(decoded->pixels == image.pixels);
+    EXPECT_EQ(test_support::decoding_mismatch(*png, image, test_support::decode_png), "");
   }
 }
 
@@ -62,20 +57,10 @@ TEST(PngEncoder, EveryStripDecodesOnItsOwn) {
     const platform::RgbaImage image = mixed_content(size.width, size.height, 40);
     const auto png = encode_png(image);
     ASSERT_TRUE(png.has_value()) << png.error();
-    const std::vector<test_support::StripPng> strips = test_support::standalone_strips(*png);
-    ASSERT_FALSE(strips.empty());
     if (size.width * size.height > 1000000) {
-      EXPECT_GT(strips.size(), 1u);
+      EXPECT_GT(test_support::standalone_strips(*png).size(), 1u);
     }
-    std::vector<std::uint8_t> joined;
-    for (const test_support::StripPng& strip : strips) {
-      EXPECT_EQ(test_support::png_structure_error(strip.png), "");
-      const auto decoded = test_support::decode_png(strip.png);
-      ASSERT_TRUE(decoded.has_value()) << decoded.error();
-      EXPECT_EQ(decoded->height, strip.rows);
-      joined.insert(joined.end(), decoded->pixels.begin(), decoded->pixels.end());
-    }
-    EXPECT_TRUE(joined == image.pixels);
+    EXPECT_EQ(test_support::strips_mismatch(*png, image, test_support::decode_png), "");
   }
 }
 

@@ -38,13 +38,9 @@ TEST(PngLayout, ZlibAloneReadsBackEveryPixel) {
     const platform::RgbaImage image = patterned(size.width, size.height);
     const auto png = encode_png(image);
     ASSERT_TRUE(png.has_value()) << png.error();
-    // Every chunk's CRC, and the IDAT chunks joined as one zlib stream with its Adler-32.
-    EXPECT_EQ(test_support::png_structure_error(*png), "");
-    const auto decoded = test_support::inflate_png(*png);
-    ASSERT_TRUE(decoded.has_value()) << decoded.error();
-    EXPECT_EQ(decoded->width, size.width);
-    EXPECT_EQ(decoded->height, size.height);
-    EXPECT_TRUE(decoded->pixels == image.pixels);
+    // Every chunk's CRC, the IDAT chunks joined as one zlib stream with its Adler-32, and
+    // the pixels after unfiltering.
+    EXPECT_EQ(test_support::decoding_mismatch(*png, image, test_support::inflate_png), "");
   }
 }
 
@@ -60,15 +56,7 @@ TEST(PngLayout, EachStripIsOneIdatThatInflatesAlone) {
   expected_types.push_back("IEND");
   EXPECT_EQ(test_support::chunk_types(*png), expected_types);
 
-  std::vector<std::uint8_t> joined;
-  for (const test_support::StripPng& strip : strips) {
-    EXPECT_EQ(test_support::png_structure_error(strip.png), "");
-    const auto decoded = test_support::inflate_png(strip.png);
-    ASSERT_TRUE(decoded.has_value()) << decoded.error();
-    EXPECT_EQ(decoded->height, strip.rows);
-    joined.insert(joined.end(), decoded->pixels.begin(), decoded->pixels.end());
-  }
-  EXPECT_TRUE(joined == image.pixels);
+  EXPECT_EQ(test_support::strips_mismatch(*png, image, test_support::inflate_png), "");
 }
 
 TEST(PngLayout, TheFileComesBackWholeFromBase64) {

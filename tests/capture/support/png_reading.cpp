@@ -168,4 +168,31 @@ std::vector<StripPng> standalone_strips(std::span<const std::uint8_t> png) {
   return strips;
 }
 
+std::string decoding_mismatch(std::span<const std::uint8_t> png, const platform::RgbaImage& expected,
+                              const PngDecoder& decode) {
+  if (std::string error = png_structure_error(png); !error.empty()) return error;
+  const auto decoded = decode(png);
+  if (!decoded) return decoded.error();
+  if (decoded->width != expected.width || decoded->height != expected.height) {
+    return "decoded " + std::to_string(decoded->width) + "x" + std::to_string(decoded->height);
+  }
+  return decoded->pixels == expected.pixels ? std::string() : "the pixels differ";
+}
+
+std::string strips_mismatch(std::span<const std::uint8_t> png, const platform::RgbaImage& expected,
+                            const PngDecoder& decode) {
+  const std::vector<StripPng> strips = standalone_strips(png);
+  if (strips.empty()) return "no strips";
+  std::vector<std::uint8_t> joined;
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    const std::string strip = "strip " + std::to_string(i) + ": ";
+    if (std::string error = png_structure_error(strips[i].png); !error.empty()) return strip + error;
+    const auto decoded = decode(strips[i].png);
+    if (!decoded) return strip + decoded.error();
+    if (decoded->height != strips[i].rows) return strip + std::to_string(decoded->height) + " rows";
+    joined.insert(joined.end(), decoded->pixels.begin(), decoded->pixels.end());
+  }
+  return joined == expected.pixels ? std::string() : "the strips together differ from the image";
+}
+
 }  // namespace orvo::test_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,5 +32,17 @@ struct StripPng {
 // block and the strip's own Adler-32 sum. Empty when the strip table does not match the
 // IDAT chunks.
 std::vector<StripPng> standalone_strips(std::span<const std::uint8_t> png);
+
+using PngDecoder = std::function<Result<platform::RgbaImage>(std::span<const std::uint8_t>)>;
+
+// Empty when the file passes png_structure_error and `decode` gives exactly `expected`;
+// otherwise what is wrong.
+std::string decoding_mismatch(std::span<const std::uint8_t> png, const platform::RgbaImage& expected,
+                              const PngDecoder& decode);
+
+// Empty when every standalone strip passes png_structure_error and decodes to its own
+// rows, and the strips together give exactly `expected`; otherwise what is wrong.
+std::string strips_mismatch(std::span<const std::uint8_t> png, const platform::RgbaImage& expected,
+                            const PngDecoder& decode);
 
 }  // namespace orvo::test_support
