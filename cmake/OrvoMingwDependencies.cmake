@@ -1,7 +1,11 @@
 # What the mingw-w64 cross build takes from the build machine: GoogleTest built from
-# Debian's source package with the cross compiler, and the header-only JSON library.
+# Debian's source package with the cross compiler, the header-only JSON library, and zlib
+# for mingw-w64 (Debian package libz-mingw-w64-dev).
 include(GoogleTest)
 find_package(Threads REQUIRED)
+# The archive, not the import library of zlib1.dll, which Wine's prefix does not have.
+set(ZLIB_USE_STATIC_LIBS ON)
+find_package(ZLIB REQUIRED)
 
 set(ORVO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian package googletest)")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -1,21 +1,16 @@
 #include "capture/png_encoder.h"
 
-#include <isa-l/crc.h>
-#include <isa-l/igzip_lib.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <initializer_list>
-#include <memory>
 #include <new>
 #include <span>
 #include <string>
-#include <utility>
 
 #include "capture/adler32.h"
 #include "capture/parallel.h"
 #include "capture/png_filter.h"
+#include "capture/strip_deflater.h"
 
 // Why this encoder: a region capture is encoded on the event-loop thread, which handles
 // nothing else meanwhile. On a 4K desktop frame (bench/capture) libdeflate takes 100-150 ms
@@ -24,7 +19,8 @@
 // filter, "Up", costs almost nothing and gives files 1-3 % larger than choosing the best
 // filter per row. Each strip is deflated on its own thread into byte-aligned blocks (a sync
 // flush ends all but the last), so the strips follow one another as one zlib stream; their
-// Adler-32 sums are combined.
+// Adler-32 sums are combined. The Windows build, which has no ISA-L, deflates with zlib at
+// the same level into the same layout (strip_deflater.h).
 //
 // The strips are also laid out for decoding in parallel, which a 4K capture needs as much
 // as encoding does (a browser decodes a 4K PNG in ~150 ms on one thread): every strip is
@@ -71,39 +67,9 @@ void append_chunk(std::vector<std::uint8_t>& out, const char (&type)[5],
   const std::size_t type_at = out.size();
   append(out, std::span(reinterpret_cast<const std::uint8_t*>(type), 4));
   for (auto part : parts) append(out, part);
-  const std::uint32_t crc = crc32_gzip_refl(0, out.data() + type_at, out.size() - type_at);
+  const std::uint32_t crc = png_crc32(std::span(out).subspan(type_at));
   append(out, big_endian(crc));
 }
-
-// Deflate output, grown without zero-filling: fresh pages cost more here than the work
-// itself, and deflate writes every byte that is kept.
-class DeflatedBytes {
- public:
-  DeflatedBytes() = default;
-  DeflatedBytes(DeflatedBytes&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)), size_(other.size_), capacity_(other.capacity_) {}
-  DeflatedBytes& operator=(DeflatedBytes&&) = delete;
-  ~DeflatedBytes() { std::free(data_); }
-
-  std::uint8_t* data() const { return data_; }
-  std::size_t size() const { return size_; }
-  std::size_t capacity() const { return capacity_; }
-  void set_size(std::size_t size) { size_ = size; }
-  std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-
-  void grow(std::size_t at_least) {
-    const std::size_t capacity = std::max(at_least, capacity_ * 2);
-    auto* grown = static_cast<std::uint8_t*>(std::realloc(data_, capacity));
-    if (!grown) throw std::bad_alloc();
-    data_ = grown;
-    capacity_ = capacity;
-  }
-
- private:
-  std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
-};
 
 struct Strip {
   std::uint32_t first_row = 0;
@@ -117,44 +83,16 @@ struct Strip {
 // What one thread needs to deflate a strip, kept for the thread's next strips: allocating
 // it afresh per strip cost more page faults than the deflating.
 struct StripWorkspace {
-  isal_zstream stream{};
-  std::vector<std::uint8_t> level_buffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
+  StripDeflater deflater;
   std::vector<std::uint8_t> row_slots;
   std::vector<std::uint8_t> chunk;
 
   void start(std::size_t row_bytes, std::size_t chunk_size) {
-    isal_deflate_init(&stream);
-    stream.level = 1;
-    stream.level_buf = level_buffer.data();
-    stream.level_buf_size = static_cast<std::uint32_t>(level_buffer.size());
-    stream.gzip_flag = IGZIP_DEFLATE;
+    deflater.start();
     row_slots.resize(row_bytes * 2);
     chunk.resize(chunk_size);
   }
 };
-
-// Compresses `input`; after the strip's last input the output ends byte-aligned (a sync
-// flush), or with the stream's final block after the image's last strip.
-bool deflate_chunk(isal_zstream& stream, std::span<const std::uint8_t> input, bool strip_ends, bool image_ends,
-                   DeflatedBytes& out) {
-  stream.next_in = const_cast<std::uint8_t*>(input.data());
-  stream.avail_in = static_cast<std::uint32_t>(input.size());
-  if (strip_ends) {
-    stream.end_of_stream = image_ends ? 1 : 0;
-    stream.flush = image_ends ? NO_FLUSH : SYNC_FLUSH;
-  }
-  for (;;) {
-    if (out.size() == out.capacity()) out.grow(std::size_t{1} << 16);
-    stream.next_out = out.data() + out.size();
-    stream.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(out.capacity() - out.size(), UINT32_MAX));
-    if (isal_deflate(&stream) != COMP_OK) return false;
-    out.set_size(static_cast<std::size_t>(stream.next_out - out.data()));
-    const bool input_taken = stream.avail_in == 0;
-    if (!strip_ends && input_taken) return true;
-    if (strip_ends && image_ends && stream.internal_state.state == ZSTATE_END) return true;
-    if (strip_ends && !image_ends && input_taken && stream.avail_out > 0) return true;
-  }
-}
 
 void deflate_strip(const PixelRows& image, bool last_strip, Strip& strip) {
   const std::size_t row_bytes = std::size_t{image.width()} * 4;
@@ -184,9 +122,9 @@ void deflate_strip(const PixelRows& image, bool last_strip, Strip& strip) {
       out += filtered_row_bytes;
     }
     const std::span<const std::uint8_t> filtered(workspace.chunk.data(), out);
-    strip.adler = isal_adler32(strip.adler, filtered.data(), filtered.size());
+    strip.adler = adler32_update(strip.adler, filtered);
     strip.filtered_bytes += filtered.size();
-    if (!deflate_chunk(workspace.stream, filtered, row == strip.end_row, last_strip, strip.deflated)) {
+    if (!workspace.deflater.deflate(filtered, row == strip.end_row, last_strip, strip.deflated)) {
       strip.error = "Compressing the image failed";
       return;
     }

@@ -5,13 +5,14 @@
 
 #include <functional>
 #include <random>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "capture/adler32.h"
 #include "images.h"
+#include "png_reading.h"
+#include "qt_png_decoder.h"
 
 namespace orvo::capture {
 namespace {
@@ -30,67 +31,6 @@ platform::RgbaImage mixed_content(std::uint32_t width, std::uint32_t height, uns
   });
 }
 
-std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
-         bytes[at + 3];
-}
-
-void append_u32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
-void append_chunk(std::vector<std::uint8_t>& out, const char* type, std::span<const std::uint8_t> data) {
-  append_u32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t type_at = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  append_u32(out, static_cast<std::uint32_t>(crc32(0, out.data() + type_at, static_cast<uInt>(out.size() - type_at))));
-}
-
-struct StripPng {
-  std::uint32_t rows = 0;
-  std::vector<std::uint8_t> png;
-};
-
-// A PNG of each strip on its own, made only from what the file says of its strips (the
-// way the editor makes them): the strip's IDAT data with a zlib header, a final empty
-// block and the strip's own Adler-32 sum.
-std::vector<StripPng> standalone_strips(std::span<const std::uint8_t> png) {
-  std::vector<std::span<const std::uint8_t>> idats;
-  std::span<const std::uint8_t> table;
-  std::span<const std::uint8_t> header;
-  for (std::size_t at = 8; at + 12 <= png.size();) {
-    const std::uint32_t length = read_u32(png, at);
-    const std::string type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
-    const auto data = png.subspan(at + 8, length);
-    if (type == "IHDR") header = data;
-    if (type == "stRP") table = data;
-    if (type == "IDAT") idats.push_back(data);
-    at += 12 + length;
-  }
-  std::vector<StripPng> strips;
-  if (table.size() != idats.size() * 8) return strips;
-  for (std::size_t i = 0; i < idats.size(); ++i) {
-    const bool first = i == 0;
-    const bool last = i + 1 == idats.size();
-    auto deflated = idats[i].subspan(first ? 2 : 0);
-    if (last) deflated = deflated.first(deflated.size() - 4);
-    std::vector<std::uint8_t> data = {0x78, 0x01};
-    data.insert(data.end(), deflated.begin(), deflated.end());
-    if (!last) data.insert(data.end(), {0x03, 0x00});
-    append_u32(data, read_u32(table, i * 8 + 4));
-
-    StripPng strip{read_u32(table, i * 8), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}};
-    std::vector<std::uint8_t> strip_header(header.begin(), header.end());
-    for (int k = 0; k < 4; ++k) strip_header[4 + k] = static_cast<std::uint8_t>(strip.rows >> (24 - 8 * k));
-    append_chunk(strip.png, "IHDR", strip_header);
-    append_chunk(strip.png, "IDAT", data);
-    append_chunk(strip.png, "IEND", {});
-    strips.push_back(std::move(strip));
-  }
-  return strips;
-}
-
 struct Size {
   std::uint32_t width, height;
 };
@@ -105,12 +45,7 @@ TEST(PngEncoder, AnIndependentDecoderReadsBackEveryPixel) {
     const platform::RgbaImage image = mixed_content(size.width, size.height, seed++);
     const auto png = encode_png(image);
     ASSERT_TRUE(png.has_value()) << png.error();
-    EXPECT_EQ(test_support::png_structure_error(*png), "");
-    const auto decoded = test_support::decode_png(*png);
-    ASSERT_TRUE(decoded.has_value()) << decoded.error();
-    EXPECT_EQ(decoded->width, size.width);
-    EXPECT_EQ(decoded->height, size.height);
-    EXPECT_TRUE(decoded->pixels == image.pixels);
+    EXPECT_EQ(test_support::decoding_mismatch(*png, image, test_support::decode_png), "");
   }
 }
 
@@ -122,20 +57,10 @@ TEST(PngEncoder, EveryStripDecodesOnItsOwn) {
     const platform::RgbaImage image = mixed_content(size.width, size.height, 40);
     const auto png = encode_png(image);
     ASSERT_TRUE(png.has_value()) << png.error();
-    const std::vector<StripPng> strips = standalone_strips(*png);
-    ASSERT_FALSE(strips.empty());
     if (size.width * size.height > 1000000) {
-      EXPECT_GT(strips.size(), 1u);
+      EXPECT_GT(test_support::standalone_strips(*png).size(), 1u);
     }
-    std::vector<std::uint8_t> joined;
-    for (const StripPng& strip : strips) {
-      EXPECT_EQ(test_support::png_structure_error(strip.png), "");
-      const auto decoded = test_support::decode_png(strip.png);
-      ASSERT_TRUE(decoded.has_value()) << decoded.error();
-      EXPECT_EQ(decoded->height, strip.rows);
-      joined.insert(joined.end(), decoded->pixels.begin(), decoded->pixels.end());
-    }
-    EXPECT_TRUE(joined == image.pixels);
+    EXPECT_EQ(test_support::strips_mismatch(*png, image, test_support::decode_png), "");
   }
 }
 

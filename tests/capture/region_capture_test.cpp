@@ -6,6 +6,8 @@
 #include "capture/fullscreen_capture.h"
 #include "fake_screens.h"
 #include "images.h"
+#include "png_reading.h"
+#include "qt_png_decoder.h"
 
 namespace orvo::capture {
 namespace {

@@ -8,6 +8,7 @@
 #include "capture/fullscreen_capture.h"
 #include "capture/region_capture.h"
 #include "images.h"
+#include "qt_png_decoder.h"
 #include "platform/linux/xcb_screen_source.h"
 #include "root_painter.h"
 

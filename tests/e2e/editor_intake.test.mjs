@@ -25,8 +25,10 @@ test("Repeat Last Capture of an unchanged screen makes a second history entry", 
     await capture_by_drag(program, [2600, 100], [2800, 250]);
     const editor = await program.page("#editor");
     await wait_for("the first entry", async () => (await history_size(editor)) === 1);
-    // Past the first capture's delayed event, whether it reached the page or was lost.
-    await wait_for("the delayed event's time", () => editor.evaluate(`performance.now() > ${twin_window_ms}`), 30000);
+    // Past the first capture's delayed event, whether it reached the page or was lost. The
+    // page's bound counts from its mount, which came before the first entry showed.
+    const first_seen = await editor.evaluate(`performance.now()`);
+    await wait_for("the delayed event's time", () => editor.evaluate(`performance.now() > ${first_seen + twin_window_ms}`));
     assert.equal(await history_size(editor), 1);
     const first = (await main.command("get_pending_capture")).value;
 

@@ -1,8 +1,5 @@
 #include "images.h"
 
-#include <zlib.h>
-
-#include <QImage>
 #include <cstring>
 
 namespace orvo::test_support {
@@ -70,68 +67,6 @@ platform::RgbaImage read_rows(const capture::PixelRows& rows) {
     image.pixels.insert(image.pixels.end(), row, row + row_bytes);
   }
   return image;
-}
-
-Result<platform::RgbaImage> decode_png(std::span<const std::uint8_t> png) {
-  QImage decoded;
-  if (!decoded.loadFromData(png.data(), static_cast<int>(png.size()), "PNG")) return fail("Qt cannot decode the PNG");
-  decoded = decoded.convertToFormat(QImage::Format_RGBA8888);
-  const auto width = static_cast<std::uint32_t>(decoded.width());
-  const auto height = static_cast<std::uint32_t>(decoded.height());
-  platform::RgbaImage image{width, height, {}};
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const uchar* line = decoded.constScanLine(static_cast<int>(y));
-    image.pixels.insert(image.pixels.end(), line, line + std::size_t{width} * 4);
-  }
-  return image;
-}
-
-namespace {
-
-std::uint32_t read_u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) | (std::uint32_t{bytes[at + 2]} << 8) |
-         bytes[at + 3];
-}
-
-}  // namespace
-
-std::string png_structure_error(std::span<const std::uint8_t> png) {
-  static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return "bad signature";
-  std::vector<std::string> types;
-  std::vector<std::uint8_t> idat;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::size_t at = 8;
-  while (at < png.size()) {
-    if (png.size() - at < 12) return "truncated chunk";
-    const std::uint32_t length = read_u32(png, at);
-    if (length > png.size() - at - 12) return "chunk longer than the file";
-    const std::string type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
-    const auto crc = static_cast<std::uint32_t>(crc32(0, png.data() + at + 4, length + 4));
-    if (crc != read_u32(png, at + 8 + length)) return "bad CRC in " + type;
-    const auto data = png.subspan(at + 8, length);
-    if (type == "IHDR") {
-      if (length != 13) return "IHDR length";
-      width = read_u32(data, 0);
-      height = read_u32(data, 4);
-      if (data[8] != 8 || data[9] != 6 || data[10] != 0 || data[11] != 0 || data[12] != 0) return "not 8-bit RGBA";
-    }
-    if (type == "IDAT") idat.insert(idat.end(), data.begin(), data.end());
-    types.push_back(type);
-    at += 12 + length;
-  }
-  if (types.empty() || types.front() != "IHDR") return "IHDR is not first";
-  if (types.back() != "IEND") return "IEND is not last";
-
-  const std::size_t expected = (std::size_t{width} * 4 + 1) * height;
-  std::vector<std::uint8_t> inflated(expected + 1);
-  uLongf inflated_size = inflated.size();
-  const int status = uncompress(inflated.data(), &inflated_size, idat.data(), idat.size());
-  if (status != Z_OK) return "zlib stream does not inflate: " + std::to_string(status);
-  if (inflated_size != expected)
-    return "inflated " + std::to_string(inflated_size) + " bytes, not " + std::to_string(expected);
-  return {};
 }
 
 }  // namespace orvo::test_support

@@ -3,12 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "capture/pixel_rows.h"
-#include "platform/result.h"
 #include "platform/screen_source.h"
 
 namespace orvo::test_support {
@@ -37,13 +35,5 @@ Pixel pixel_of(const platform::RgbaImage& image, std::uint32_t x, std::uint32_t 
 
 // Every row of `rows`, into one image.
 platform::RgbaImage read_rows(const capture::PixelRows& rows);
-
-// Decodes with Qt's PNG reader, converted to 8-bit RGBA.
-Result<platform::RgbaImage> decode_png(std::span<const std::uint8_t> png);
-
-// Checks the file with zlib, independently of the encoder: signature, chunk lengths and
-// CRCs, IHDR first (8-bit RGBA, not interlaced), IEND last, and that the joined IDAT data
-// inflates (Adler-32 checked) to exactly one filter byte plus width * 4 bytes per row.
-std::string png_structure_error(std::span<const std::uint8_t> png);
 
 }  // namespace orvo::test_support
