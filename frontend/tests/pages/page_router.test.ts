@@ -68,11 +68,12 @@ function tell_opening(page: Page, opening: number, open: boolean): Promise<void>
 async function open_kept(hash: string): Promise<Page> {
   suite.session = await open_page(suite.browser, `${suite.dist.origin}/index.html${hash}`, {
     commands: { get_pending_capture: () => ({ value: null }), capture_region: () => ({ value: null }) },
-    prepare: (page) =>
-      page.addInitScript(() => {
+    prepare: async (page) => {
+      await page.addInitScript(() => {
         window.__orvoWindowOpening = 1;
         window.__orvoWindowOpen = false;
-      }),
+      });
+    },
   });
   await settle(suite.session.page);
   return suite.session.page;
