@@ -165,13 +165,15 @@ void WebviewWindow::close_page() {
   // until the page has drawn itself closed and that frame is the one kept; then it hides.
   const QPoint place = pos();
   move(QGuiApplication::primaryScreen()->virtualGeometry().left() - width() - off_screen_gap, place.y());
+  putting_away_ = true;
   when_frame_drawn(
       [this, place] {
+        putting_away_ = false;
         hide();
         move(place);
         background_ = QImage();
       },
-      {});
+      [this] { putting_away_ = false; });
 }
 
 void WebviewWindow::paint_unseen(std::function<void()> done) {

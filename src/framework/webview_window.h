@@ -42,6 +42,9 @@ class WebviewWindow : public QWidget {
   // The page is told that its window closed and stays loaded; the window leaves the screen
   // once the page has drawn that.
   void close_page();
+  // Between close_page() and the page's closed frame reaching the window: the view would
+  // still show its last opening if shown now.
+  bool putting_away() const { return putting_away_; }
   // Shows the page without putting it on screen until it has drawn a frame, then hides it
   // again and calls done: a view's first frame is its slowest.
   void paint_unseen(std::function<void()> done);
@@ -75,6 +78,7 @@ class WebviewWindow : public QWidget {
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;
   bool page_open_ = true;
+  bool putting_away_ = false;
   QTimer* frame_poll_ = nullptr;
   std::function<void()> frame_drawn_;
   std::function<void()> frame_watch_cancelled_;

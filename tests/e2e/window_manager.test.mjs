@@ -126,14 +126,14 @@ test("a drag on either monitor captures the desktop under it; the editor, then t
   await assert_captured([2100, 50], [2700, 1000]);
 });
 
-// The overlay's window is kept for the next opening; reopened within a quarter second of
-// the capture that closed it, while that closing is still under way, it must freeze the
-// desktop anew and not its own last frame. The attempt is repeated when the machine is too
-// slow to press the shortcut within that time.
+// Reopened within a quarter second of the capture that closed it, while that closing is
+// still under way, the overlay must freeze the desktop anew and not its own last frame,
+// whether its kept window or a window of its own serves the opening. The attempt is
+// repeated when the machine is too slow to press the shortcut within that time.
 test("an overlay reopened at once keeps its own frozen frame: the next capture holds no overlay", async (t) => {
   for (let attempt = 0; attempt < 3; attempt++) {
     const before = (await main.command("get_pending_capture")).value;
-    const first = await open_overlay();
+    await open_overlay();
     drag([2200, 100], [2400, 200]);
     // Without pause: the capture closes the overlay in the same step that stores it.
     while ((await main.command("get_pending_capture")).value === before);
@@ -141,7 +141,6 @@ test("an overlay reopened at once keeps its own frozen frame: the next capture h
     xdotool("key", "ctrl+shift+p");
     const reopened_at_once = Date.now() - closed_at < 250;
     (await program.page("#overlay")).close();
-    assert.equal((await overlay_window()).id, first.id, "the same window comes back");
     drag([2300, 400], [2700, 700]);
     await overlay_gone(program);
     if (!reopened_at_once) continue;
