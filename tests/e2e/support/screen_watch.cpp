@@ -60,11 +60,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> states;
   for (;;) {
     std::string state;
+    // One instant of the screen for every point: read one after another, a veil arriving
+    // between two reads would pass for a hole in it.
+    xcb_grab_server(connection);
     for (size_t i = 0; i < points.size(); ++i) {
       const Rgb now = pixel(connection, root, points[i].first, points[i].second);
       white = white || (near_white(now) && !near_white(desktop[i]));
       state += dimmed(now, desktop[i]) ? '1' : '0';
     }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
     if (states.empty() || states.back() != state) states.push_back(state);
     if (state.find('0') == std::string::npos || std::chrono::steady_clock::now() > give_up) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
