@@ -77,19 +77,21 @@ std::string window_opening_script(int opening, bool open) {
          (open ? "true" : "false") + "; window.dispatchEvent(new Event(\"orvo-window-opening\"));";
 }
 
-std::string frame_drawn_probe_script() {
-  return R"js((function () {
+std::string frame_drawn_probe_script(int watch) {
+  return R"js((function (watch) {
   // The engine's first empty document is complete at once; only the page's own counts.
   if (document.readyState !== "complete" || location.protocol === "about:") return false;
-  if (window.__orvoFrameDrawn === undefined) {
+  // An earlier watch's frames may still be pending: only frames asked for by this one count.
+  if (window.__orvoFrameWatch !== watch) {
+    window.__orvoFrameWatch = watch;
     window.__orvoFrameDrawn = false;
-    requestAnimationFrame(function () { requestAnimationFrame(function () { window.__orvoFrameDrawn = true; }); });
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { if (window.__orvoFrameWatch === watch) window.__orvoFrameDrawn = true; });
+    });
     return false;
   }
-  if (!window.__orvoFrameDrawn) return false;
-  delete window.__orvoFrameDrawn;
-  return true;
-})())js";
+  return window.__orvoFrameDrawn === true;
+})()js" + std::to_string(watch) + ")";
 }
 
 std::string open_clicked_links_script() {

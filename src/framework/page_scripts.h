@@ -18,9 +18,10 @@ std::vector<std::string> framework_page_scripts();
 // opened with it is never told.
 std::string window_opening_script(int opening, bool open);
 
-// True once the page has drawn a frame since the probe was first asked (two animation frames,
-// so that the first has reached the screen); then asks anew.
-std::string frame_drawn_probe_script();
+// True once the page has drawn a frame since the probe was first asked for this watch (two
+// animation frames, so that the first has reached the screen). Each watch has its own number:
+// the frames an earlier watch asked for never answer a later one.
+std::string frame_drawn_probe_script(int watch);
 
 // The link opener's script: clicked links meant for a new window leave through the opener.
 std::string open_clicked_links_script();

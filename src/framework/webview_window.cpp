@@ -202,12 +202,13 @@ void WebviewWindow::when_frame_drawn(std::function<void()> drawn, std::function<
   };
   // Milliseconds waited, and when the page had drawn (-1: not yet).
   auto waited = std::make_shared<std::pair<int, int>>(0, -1);
-  connect(frame_poll_, &QTimer::timeout, this, [this, waited, finish] {
+  const QString probe = QString::fromStdString(frame_drawn_probe_script(++frame_watches_));
+  connect(frame_poll_, &QTimer::timeout, this, [this, waited, finish, probe] {
     auto& [now, drawn_at] = *waited;
     now += frame_poll_ms;
     if (now > frame_wait_bound_ms || (drawn_at >= 0 && now - drawn_at >= frame_settle_ms)) return finish();
     if (drawn_at >= 0) return;
-    view_->page()->runJavaScript(QString::fromStdString(frame_drawn_probe_script()), [waited](const QVariant& drawn) {
+    view_->page()->runJavaScript(probe, [waited](const QVariant& drawn) {
       if (drawn.toBool() && waited->second < 0) waited->second = waited->first;
     });
   });

@@ -80,6 +80,8 @@ class WebviewWindow : public QWidget {
   bool page_open_ = true;
   bool putting_away_ = false;
   QTimer* frame_poll_ = nullptr;
+  // Numbers each watch, so that a page's answer belongs to the watch that asked.
+  int frame_watches_ = 0;
   std::function<void()> frame_drawn_;
   std::function<void()> frame_watch_cancelled_;
 };
