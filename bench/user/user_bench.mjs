@@ -72,8 +72,9 @@ async function start_program() {
   return program;
 }
 
+// A window of the page is open; a page kept loaded while its window is closed does not count.
 async function targets_with(program, suffix) {
-  return (await program.targets()).some((t) => t.url.endsWith(suffix));
+  return (await program.open_targets(suffix)).length > 0;
 }
 
 // The veil from the key; the probe reports a near-white frame seen before it.

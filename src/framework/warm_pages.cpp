@@ -51,9 +51,7 @@ WebviewWindow* WarmPages::adopt(const WindowOptions& options) {
   Kind* kind = find(options.label);
   if (!kind) return nullptr;
   kind->open = true;
-  // A page still drawing itself closed would show its last opening: this opening gets a
-  // window of its own, and the page stays kept for the next one.
-  if (!kind->page || kind->page->putting_away()) return nullptr;
+  if (!kind->page) return nullptr;
   WebviewWindow* page = std::exchange(kind->page, nullptr);
   if (same_kind(page->options(), options)) return page;
   page->deleteLater();

@@ -51,9 +51,10 @@ QRect logical_rect_for_physical(Position position, Size size) {
 // Long enough for a renderer that starts on a busy machine; it only ends the wait.
 constexpr int frame_wait_bound_ms = 20000;
 constexpr int frame_poll_ms = 16;
-// The page's frame reaches the window some frames after the page drew it.
+// The page's frame reaches the window a little after the page drew it: once the view has
+// painted twice since, or, for a view that has nothing more to paint, after a while.
+constexpr int frame_settle_paints = 2;
 constexpr int frame_settle_ms = 250;
-constexpr int off_screen_gap = 100;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
     : QWidget(nullptr), core_(core), label_(options.label), options_(options) {
@@ -135,8 +136,6 @@ void WebviewWindow::tell_page_opening(bool open) {
 }
 
 void WebviewWindow::open_page(const WindowOptions& options) {
-  // A closing still on screen stays on screen for this opening.
-  cancel_frame_watch();
   const QRect warm_geometry = geometry();
   options_ = options;
   setWindowTitle(QString::fromStdString(options.title));
@@ -144,87 +143,92 @@ void WebviewWindow::open_page(const WindowOptions& options) {
   // A page made ready at another size starts again at this one.
   if (geometry() != warm_geometry) ++opening_;
   tell_page_opening(true);
-  if (options.visible) {
-    show();
-    if (options.focused) focus_window();
+  if (!options.visible) return;
+  // Shown now, the view would show what it drew before its unseen frame (its last opening,
+  // or nothing yet): the window comes on screen once that frame is in.
+  if (frame_poll_) {
+    show_when_painted_ = true;
+    return;
   }
+  show_opened();
+}
+
+void WebviewWindow::show_opened() {
+  show();
+  if (options_.focused) focus_window();
 }
 
 void WebviewWindow::close_page() {
-  cancel_frame_watch();
+  show_when_painted_ = false;
   // The page unsubscribes as it unmounts; nothing it left behind reaches its next opening.
   bridge_->clear_subscriptions();
   ++opening_;
   tell_page_opening(false);
-  if (!isVisible()) {
-    background_ = QImage();
-    return;
-  }
-  // A web view shows its last frame again when it is next shown, until it draws anew. So
-  // the window leaves the screen at once but stays mapped beyond the desktop's left edge
-  // until the page has drawn itself closed and that frame is the one kept; then it hides.
-  const QPoint place = pos();
-  move(QGuiApplication::primaryScreen()->virtualGeometry().left() - width() - off_screen_gap, place.y());
-  putting_away_ = true;
-  when_frame_drawn(
-      [this, place] {
-        putting_away_ = false;
-        hide();
-        move(place);
-        background_ = QImage();
-      },
-      [this] { putting_away_ = false; });
+  background_ = QImage();
+  // A web view shows its last frame again when it is next shown, until it draws anew: the
+  // page draws itself closed, unseen, so that this is the frame kept for the next opening.
+  hide();
+  paint_unseen(nullptr);
 }
 
 void WebviewWindow::paint_unseen(std::function<void()> done) {
-  cancel_frame_watch();
+  end_unseen_paint();
   // Shown to the web engine, which then draws, but never mapped on the display.
   setAttribute(Qt::WA_DontShowOnScreen, true);
   show();
-  auto leave = [this, done = std::move(done)] {
-    hide();
-    setAttribute(Qt::WA_DontShowOnScreen, false);
-    if (done) done();
-  };
-  when_frame_drawn(leave, leave);
-}
-
-void WebviewWindow::when_frame_drawn(std::function<void()> drawn, std::function<void()> cancelled) {
-  frame_drawn_ = std::move(drawn);
-  frame_watch_cancelled_ = std::move(cancelled);
+  unseen_painted_ = std::move(done);
   frame_poll_ = new QTimer(this);
   frame_poll_->setInterval(frame_poll_ms);
-  auto finish = [this, poll = frame_poll_] {
-    if (frame_poll_ != poll) return;
-    delete std::exchange(frame_poll_, nullptr);
-    frame_watch_cancelled_ = nullptr;
-    if (auto drawn = std::exchange(frame_drawn_, nullptr)) drawn();
+  // The view's own widget, which shows the page's frames.
+  if (QWidget* shown = view_->focusProxy()) shown->installEventFilter(this);
+  struct Watch {
+    int waited_ms = 0;
+    // When the page had drawn (-1: not yet), and how often the view had painted by then.
+    int drawn_at_ms = -1;
+    int paints_at_drawn = 0;
   };
-  // Milliseconds waited, and when the page had drawn (-1: not yet).
-  auto waited = std::make_shared<std::pair<int, int>>(0, -1);
+  auto watch = std::make_shared<Watch>();
   const QString probe = QString::fromStdString(frame_drawn_probe_script(++frame_watches_));
-  connect(frame_poll_, &QTimer::timeout, this, [this, waited, finish, probe] {
-    auto& [now, drawn_at] = *waited;
-    now += frame_poll_ms;
-    if (now > frame_wait_bound_ms || (drawn_at >= 0 && now - drawn_at >= frame_settle_ms)) return finish();
-    if (drawn_at >= 0) return;
-    view_->page()->runJavaScript(probe, [waited](const QVariant& drawn) {
-      if (drawn.toBool() && waited->second < 0) waited->second = waited->first;
+  connect(frame_poll_, &QTimer::timeout, this, [this, watch, probe] {
+    watch->waited_ms += frame_poll_ms;
+    if (watch->waited_ms > frame_wait_bound_ms) return end_unseen_paint();
+    if (watch->drawn_at_ms >= 0) {
+      if (view_paints_ - watch->paints_at_drawn >= frame_settle_paints ||
+          watch->waited_ms - watch->drawn_at_ms >= frame_settle_ms) {
+        end_unseen_paint();
+      }
+      return;
+    }
+    view_->page()->runJavaScript(probe, [this, watch](const QVariant& drawn) {
+      if (!drawn.toBool() || watch->drawn_at_ms >= 0) return;
+      watch->drawn_at_ms = watch->waited_ms;
+      watch->paints_at_drawn = view_paints_;
     });
   });
   frame_poll_->start();
 }
 
+void WebviewWindow::end_unseen_paint() {
+  if (!frame_poll_) return;
+  // Often called from the timer's own tick.
+  QTimer* poll = std::exchange(frame_poll_, nullptr);
+  poll->stop();
+  poll->deleteLater();
+  hide();
+  setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (std::exchange(show_when_painted_, false)) show_opened();
+  if (auto painted = std::exchange(unseen_painted_, nullptr)) painted();
+}
+
 void WebviewWindow::leave_screen_now() {
-  cancel_frame_watch();
+  show_when_painted_ = false;
+  end_unseen_paint();
   hide();
 }
 
-void WebviewWindow::cancel_frame_watch() {
-  if (!frame_poll_) return;
-  delete std::exchange(frame_poll_, nullptr);
-  frame_drawn_ = nullptr;
-  if (auto cancelled = std::exchange(frame_watch_cancelled_, nullptr)) cancelled();
+bool WebviewWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && watched == view_->focusProxy()) ++view_paints_;
+  return QWidget::eventFilter(watched, event);
 }
 
 void WebviewWindow::closeEvent(QCloseEvent* event) {

@@ -37,16 +37,15 @@ class WebviewWindow : public QWidget {
   void focus_window();
 
   // A warm page becomes the window these options describe: placed, titled, told that its
-  // window opened (so it starts afresh), then shown and focused as the options say.
+  // window opened (so it starts afresh), then shown and focused as the options say, once
+  // any frame it is drawing unseen is in.
   void open_page(const WindowOptions& options);
   // The page is told that its window closed and stays loaded; the window leaves the screen
-  // once the page has drawn that.
+  // at once, and the page draws itself closed unseen.
   void close_page();
-  // Between close_page() and the page's closed frame reaching the window: the view would
-  // still show its last opening if shown now.
-  bool putting_away() const { return putting_away_; }
-  // Shows the page without putting it on screen until it has drawn a frame, then hides it
-  // again and calls done: a view's first frame is its slowest.
+  // Shows the page to the web engine without putting it on screen until it has drawn a
+  // frame, then hides it again and calls done: a view's first frame is its slowest, and a
+  // view shows its last frame when next shown.
   void paint_unseen(std::function<void()> done);
   // Ends whatever the window was waiting for and hides it.
   void leave_screen_now();
@@ -59,14 +58,15 @@ class WebviewWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Counts the paints of the widget that shows the page's frames.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void apply_geometry(const WindowOptions& options);
   void tell_page_opening(bool open);
-  // Runs `drawn` once the page has drawn a frame after now and that frame has had time to
-  // reach the window, or `cancelled` when another watch, an opening or a closing comes first.
-  void when_frame_drawn(std::function<void()> drawn, std::function<void()> cancelled);
-  void cancel_frame_watch();
+  void show_opened();
+  // Ends the frame drawn unseen, whether it is in or not; an opening waiting for it shows.
+  void end_unseen_paint();
 
   AppCore& core_;
   std::string label_;
@@ -78,12 +78,14 @@ class WebviewWindow : public QWidget {
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;
   bool page_open_ = true;
-  bool putting_away_ = false;
+  // Asks the page, while it draws unseen, whether its frame is in.
   QTimer* frame_poll_ = nullptr;
-  // Numbers each watch, so that a page's answer belongs to the watch that asked.
+  // Numbers each unseen paint, so that a page's answer belongs to the one that asked.
   int frame_watches_ = 0;
-  std::function<void()> frame_drawn_;
-  std::function<void()> frame_watch_cancelled_;
+  int view_paints_ = 0;
+  std::function<void()> unseen_painted_;
+  // An opening came while the page was drawing unseen: it shows once that is done.
+  bool show_when_painted_ = false;
 };
 
 }  // namespace orvo::framework

@@ -62,7 +62,9 @@ for (const manager of [null, "openbox"]) {
         (await warm_page(program, "#overlay")).close();
         // Inside and outside the selection left behind, on the same rows, and far corners.
         const points = [[500, 400], [150, 400], [3100, 60], [60, 1000]];
-        for (const [opening, leave] of [[1, "Escape"], [2, "Escape"], [3, null]]) {
+        // The second closing is not waited for: the third opening may come while the page is
+        // still drawing itself closed.
+        for (const [opening, leave, put_away] of [[1, "Escape", true], [2, "Escape", false], [3, null]]) {
           const seen = await watch_until_veiled(points, () => xdotool("key", "ctrl+shift+p"));
           assert.equal(seen.white, false, `opening ${opening}: no white frame`);
           assert.deepEqual(seen.states.at(-1), "1111", `opening ${opening}: veiled everywhere`);
@@ -84,7 +86,7 @@ for (const manager of [null, "openbox"]) {
           await overlay_gone(program);
           xdotool("mouseup", "1");
           // Put away: the window has left the screen and the page is kept, hidden.
-          (await warm_page(program, "#overlay")).close();
+          if (put_away) (await warm_page(program, "#overlay")).close();
         }
       } finally {
         await program.stop();
