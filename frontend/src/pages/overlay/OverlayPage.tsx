@@ -38,20 +38,28 @@ export function OverlayPage() {
     return () => window.removeEventListener("keydown", on_key_down);
   }, []);
 
-  // Runs at load, press and release: the canvas follows the window's size only then.
+  // The canvas follows the window's size: a page kept loaded between openings may have been
+  // made at another size than the window it opens in.
   useEffect(() => {
     const canvas = canvas_ref.current;
     const ctx = canvas?.getContext("2d");
     if (!canvas || !ctx) return;
-    canvas.width = window.innerWidth;
-    canvas.height = window.innerHeight;
+    const fit = () => {
+      if (canvas.width !== window.innerWidth) canvas.width = window.innerWidth;
+      if (canvas.height !== window.innerHeight) canvas.height = window.innerHeight;
+    };
+    fit();
+    window.addEventListener("resize", fit);
     let frame = 0;
     const draw = () => {
       draw_overlay_frame(ctx, { dragging, start: points.current.start, end: points.current.end });
       frame = requestAnimationFrame(draw);
     };
     frame = requestAnimationFrame(draw);
-    return () => cancelAnimationFrame(frame);
+    return () => {
+      window.removeEventListener("resize", fit);
+      cancelAnimationFrame(frame);
+    };
   }, [dragging]);
 
   const start_selection = (event: MouseEvent) => {
