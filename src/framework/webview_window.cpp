@@ -142,10 +142,10 @@ void WebviewWindow::open_page(const WindowOptions& options) {
   apply_geometry(options);
   // A page made ready at another size starts again at this one.
   if (geometry() != warm_geometry) ++opening_;
-  tell_page_opening(true);
-  if (!options.visible) return;
+  if (!options.visible) return tell_page_opening(true);
   // Shown now, the view would show what it drew before its unseen frame (its last opening,
-  // or nothing yet): the window comes on screen once that frame is in.
+  // or nothing yet): the window comes on screen once that frame is in, and only then is the
+  // page told that it is open, so that it takes no input meant for what lies beneath.
   if (frame_poll_) {
     show_when_painted_ = true;
     return;
@@ -154,6 +154,7 @@ void WebviewWindow::open_page(const WindowOptions& options) {
 }
 
 void WebviewWindow::show_opened() {
+  tell_page_opening(true);
   show();
   if (options_.focused) focus_window();
 }
