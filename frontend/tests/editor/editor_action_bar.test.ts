@@ -286,17 +286,19 @@ describe("text extraction", () => {
     const { page, context } = suite.session;
     // An engine worker that takes every message and answers none.
     await context.route("**/ocr/worker-bootstrap.js", (route) => route.fulfill({ contentType: "text/javascript", body: "self.onmessage = () => {};" }));
+    // Paused, so that the page's time moves only as the test moves it, however busy the machine.
     await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
     const is_ocr = (worker: { url(): string }) => worker.url().includes("/ocr/");
 
     await bar_button(page, "Extract Text").click();
     await wait_label(page, "Reading…");
-    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(1);
+    await expect.poll(() => page.workers().filter(is_ocr).length).toBe(1);
     await page.clock.runFor(ocr_bound_ms - 1000);
     await wait_label(page, "Reading…");
     await page.clock.runFor(2000);
     await wait_label(page, "No Text");
-    await expect.poll(() => page.workers().filter(is_ocr).length, { timeout: 10000 }).toBe(0);
+    await expect.poll(() => page.workers().filter(is_ocr).length).toBe(0);
   });
 
   it("shows No Text when the clipboard refuses the text", async () => {
