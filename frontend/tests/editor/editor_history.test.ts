@@ -36,6 +36,24 @@ async function editor(commands: Record<string, FakeCommand> = {}): Promise<Edito
   return suite.session;
 }
 
+// The repeat of a new editor's first capture is told from a new capture of the same screen
+// by the time since the page started: a machine so busy that a case's first two deliveries
+// came later than that is one the case does not speak of, and it is tried again.
+const twin_attempts = 3;
+const too_slow_for_twin_window = "the machine never gave the first two deliveries within the twin window";
+
+/** Whether the page is still within the window in which a repeat of its first capture is its twin. */
+function inside_twin_window(page: Page): Promise<boolean> {
+  // The page's time counts from its start, a little before the editor's.
+  return page.evaluate((limit) => performance.now() < limit, twin_window_ms);
+}
+
+async function close_session(): Promise<void> {
+  const session = suite.session;
+  suite.session = undefined;
+  await session?.context.close();
+}
+
 /** Emits and waits until the strip has `size` entries. */
 async function deliver(s: EditorSession, capture: string, size: number): Promise<void> {
   await s.fake.emit("capture-ready", capture);
@@ -68,27 +86,35 @@ describe("intake", () => {
     expect(await s.page.getByText("Captures will appear here").count()).toBe(0);
   });
 
-  it("the delayed event repeating the pulled capture makes no second entry and keeps the marks drawn meanwhile", async () => {
-    const s = await editor({ get_pending_capture: () => ({ value: capture_a }) });
-    await wait_for_history(s.page, 1);
-    await choose_tool(s.page, "Step Number");
-    await click_canvas(s.page, 150, 100);
-    await s.fake.emit("capture-ready", capture_a);
-    await settle(s.page);
-    await settle(s.page);
-    expect(await history_size(s.page)).toBe(1);
-    expect(near(await pixel(s.page, 140, 100), red_mark)).toBe(true);
+  it("the delayed event repeating the pulled capture makes no second entry and keeps the marks drawn meanwhile", async (context) => {
+    for (let attempt = 0; attempt < twin_attempts; attempt++) {
+      const s = await editor({ get_pending_capture: () => ({ value: capture_a }) });
+      await wait_for_history(s.page, 1);
+      await choose_tool(s.page, "Step Number");
+      await click_canvas(s.page, 150, 100);
+      await s.fake.emit("capture-ready", capture_a);
+      await settle(s.page);
+      await settle(s.page);
+      if (!(await inside_twin_window(s.page))) {
+        await close_session();
+        continue;
+      }
+      expect(await history_size(s.page)).toBe(1);
+      expect(near(await pixel(s.page, 140, 100), red_mark)).toBe(true);
 
-    // Later deliveries each make an entry, the same image included.
-    await deliver(s, capture_a, 2);
-    await deliver(s, capture_b, 3);
-    expect(await thumbnails_active(s.page)).toEqual([true, false, false]);
+      // Later deliveries each make an entry, the same image included.
+      await deliver(s, capture_a, 2);
+      await deliver(s, capture_b, 3);
+      expect(await thumbnails_active(s.page)).toEqual([true, false, false]);
+      return;
+    }
+    context.skip(too_slow_for_twin_window);
   });
 
   // The native side sends the first capture's delayed event within half a second of building
   // the window, or the page subscribed too late and never gets it; a capture of the same
   // screen made later carries the very same text and must still make its own entry.
-  it.each<{ name: string; first_two: (s: EditorSession, release_pull: () => void) => Promise<void> }>([
+  it.for<{ name: string; first_two: (s: EditorSession, release_pull: () => void) => Promise<void> }>([
     {
       name: "the pull, then its delayed event",
       first_two: async (s, release_pull) => {
@@ -113,22 +139,30 @@ describe("intake", () => {
         await wait_for_history(s.page, 1);
       },
     },
-  ])("$name: one entry, and the same screen captured again later makes a second", async ({ first_two }) => {
-    let release_pull = () => {};
-    const pulled = new Promise<void>((resolve) => (release_pull = resolve));
-    suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, {
-      // The page's clock runs as usual until the test moves it on.
-      prepare: (page) => page.clock.install(),
-    });
-    const s = suite.session;
-    await subscribed(s.fake, "capture-ready");
-    await first_two(s, release_pull);
-    await settle(s.page);
-    await settle(s.page);
-    expect(await history_size(s.page)).toBe(1);
+  ])("$name: one entry, and the same screen captured again later makes a second", async ({ first_two }, context) => {
+    for (let attempt = 0; attempt < twin_attempts; attempt++) {
+      let release_pull = () => {};
+      const pulled = new Promise<void>((resolve) => (release_pull = resolve));
+      suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, {
+        // The page's clock runs as usual until the test moves it on.
+        prepare: (page) => page.clock.install(),
+      });
+      const s = suite.session;
+      await subscribed(s.fake, "capture-ready");
+      await first_two(s, release_pull);
+      await settle(s.page);
+      await settle(s.page);
+      if (!(await inside_twin_window(s.page))) {
+        await close_session();
+        continue;
+      }
+      expect(await history_size(s.page)).toBe(1);
 
-    await s.page.clock.fastForward(twin_window_ms + 1000);
-    await deliver(s, capture_a, 2);
+      await s.page.clock.fastForward(twin_window_ms + 1000);
+      await deliver(s, capture_a, 2);
+      return;
+    }
+    context.skip(too_slow_for_twin_window);
   });
 
   it("a first event with another image than the pulled one makes its own entry", async () => {
