@@ -29,6 +29,9 @@ export function OverlayPage() {
   const [dragging, set_dragging] = useState(false);
   // Kept out of render state so that pointer moves only feed the next animation frame.
   const points = useRef({ start: { x: 0, y: 0 }, end: { x: 0, y: 0 } });
+  // A frame is drawn only when it would differ from the last: a 4K veil drawn again on every
+  // animation frame keeps the machine busy for nothing, the editor's intake included.
+  const stale = useRef(true);
 
   useEffect(() => {
     const on_key_down = (event: KeyboardEvent) => {
@@ -47,12 +50,16 @@ export function OverlayPage() {
     const fit = () => {
       if (canvas.width !== window.innerWidth) canvas.width = window.innerWidth;
       if (canvas.height !== window.innerHeight) canvas.height = window.innerHeight;
+      stale.current = true;
     };
     fit();
     window.addEventListener("resize", fit);
     let frame = 0;
     const draw = () => {
-      draw_overlay_frame(ctx, { dragging, start: points.current.start, end: points.current.end });
+      if (stale.current) {
+        stale.current = false;
+        draw_overlay_frame(ctx, { dragging, start: points.current.start, end: points.current.end });
+      }
       frame = requestAnimationFrame(draw);
     };
     frame = requestAnimationFrame(draw);
@@ -69,7 +76,9 @@ export function OverlayPage() {
   };
 
   const move_selection = (event: MouseEvent) => {
-    if (dragging) points.current.end = client_point(event);
+    if (!dragging) return;
+    points.current.end = client_point(event);
+    stale.current = true;
   };
 
   const finish_region_selection = (event: MouseEvent) => {
