@@ -1,5 +1,5 @@
 set(CMAKE_AUTOMOC ON)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Quick WebEngineCore WebEngineWidgets WebChannel Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Quick QuickWidgets WebEngineCore WebEngineWidgets WebChannel Test)
 find_package(PkgConfig REQUIRED)
 if(NOT WIN32)
   pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shm xcb-randr xcb-keysyms xcb-xkb)

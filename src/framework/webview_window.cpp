@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QWebChannel>
@@ -51,10 +53,10 @@ QRect logical_rect_for_physical(Position position, Size size) {
 // Long enough for a renderer that starts on a busy machine; it only ends the wait.
 constexpr int frame_wait_bound_ms = 20000;
 constexpr int frame_poll_ms = 16;
-// The page's frame reaches the window a little after the page drew it: once the view has
-// painted twice since, or, for a view that has nothing more to paint, after a while.
-constexpr int frame_settle_paints = 2;
-constexpr int frame_settle_ms = 250;
+// The page's frame reaches the view a while after the page drew it, on a busy machine
+// hundreds of milliseconds: it is in once the view has rendered since, or, for a frame that
+// reached the view before the page's answer came back, after a second.
+constexpr int frame_settle_ms = 1000;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
     : QWidget(nullptr), core_(core), label_(options.label), options_(options) {
@@ -180,13 +182,12 @@ void WebviewWindow::paint_unseen(std::function<void()> done) {
   unseen_painted_ = std::move(done);
   frame_poll_ = new QTimer(this);
   frame_poll_->setInterval(frame_poll_ms);
-  // The view's own widget, which shows the page's frames.
-  if (QWidget* shown = view_->focusProxy()) shown->installEventFilter(this);
+  count_view_renders();
   struct Watch {
     int waited_ms = 0;
-    // When the page had drawn (-1: not yet), and how often the view had painted by then.
+    // When the page had drawn (-1: not yet), and how often the view had rendered by then.
     int drawn_at_ms = -1;
-    int paints_at_drawn = 0;
+    int renders_at_drawn = 0;
   };
   auto watch = std::make_shared<Watch>();
   const QString probe = QString::fromStdString(frame_drawn_probe_script(++frame_watches_));
@@ -194,8 +195,7 @@ void WebviewWindow::paint_unseen(std::function<void()> done) {
     watch->waited_ms += frame_poll_ms;
     if (watch->waited_ms > frame_wait_bound_ms) return end_unseen_paint();
     if (watch->drawn_at_ms >= 0) {
-      if (view_paints_ - watch->paints_at_drawn >= frame_settle_paints ||
-          watch->waited_ms - watch->drawn_at_ms >= frame_settle_ms) {
+      if (view_renders_ > watch->renders_at_drawn || watch->waited_ms - watch->drawn_at_ms >= frame_settle_ms) {
         end_unseen_paint();
       }
       return;
@@ -203,7 +203,7 @@ void WebviewWindow::paint_unseen(std::function<void()> done) {
     view_->page()->runJavaScript(probe, [this, watch](const QVariant& drawn) {
       if (!drawn.toBool() || watch->drawn_at_ms >= 0) return;
       watch->drawn_at_ms = watch->waited_ms;
-      watch->paints_at_drawn = view_paints_;
+      watch->renders_at_drawn = view_renders_;
     });
   });
   frame_poll_->start();
@@ -227,9 +227,13 @@ void WebviewWindow::leave_screen_now() {
   hide();
 }
 
-bool WebviewWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Paint && watched == view_->focusProxy()) ++view_paints_;
-  return QWidget::eventFilter(watched, event);
+void WebviewWindow::count_view_renders() {
+  // The view's own widget, which renders the page's frames; the engine makes it once the page
+  // has a renderer, and may make it anew.
+  auto* shown = qobject_cast<QQuickWidget*>(view_->focusProxy());
+  if (!shown || shown == render_counted_) return;
+  render_counted_ = shown;
+  connect(shown->quickWindow(), &QQuickWindow::afterRendering, this, [this] { ++view_renders_; });
 }
 
 void WebviewWindow::closeEvent(QCloseEvent* event) {

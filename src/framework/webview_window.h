@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -58,8 +59,6 @@ class WebviewWindow : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // Counts the paints of the widget that shows the page's frames.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void apply_geometry(const WindowOptions& options);
@@ -67,6 +66,7 @@ class WebviewWindow : public QWidget {
   void show_opened();
   // Ends the frame drawn unseen, whether it is in or not; an opening waiting for it shows.
   void end_unseen_paint();
+  void count_view_renders();
 
   AppCore& core_;
   std::string label_;
@@ -82,7 +82,9 @@ class WebviewWindow : public QWidget {
   QTimer* frame_poll_ = nullptr;
   // Numbers each unseen paint, so that a page's answer belongs to the one that asked.
   int frame_watches_ = 0;
-  int view_paints_ = 0;
+  // Renders of the view's scene, and the widget they are counted on.
+  int view_renders_ = 0;
+  QPointer<QObject> render_counted_;
   std::function<void()> unseen_painted_;
   // An opening came while the page was drawing unseen: it shows once that is done.
   bool show_when_painted_ = false;
