@@ -18,6 +18,7 @@ import {
 } from "./support/editor_session";
 import { solid_png, type Rgba } from "./support/png_fixture";
 import { twin_window_ms } from "../../src/editor/delivery_gate";
+import { page_suite } from "../support/page_suite";
 
 const red_mark: Rgba = [239, 68, 68, 255];
 const blue: Rgba = [0, 0, 255, 255];
@@ -26,7 +27,6 @@ const yellow: Rgba = [255, 255, 0, 255];
 const capture_a = solid_png(300, 200, blue);
 const capture_b = solid_png(400, 300, green);
 const capture_c = solid_png(200, 100, yellow);
-import { page_suite } from "../support/page_suite";
 
 const suite = page_suite({ fail_on_page_errors: true });
 
@@ -46,6 +46,25 @@ const too_slow_for_twin_window = "the machine never gave the first two deliverie
 function inside_twin_window(page: Page): Promise<boolean> {
   // The page's time counts from its start, a little before the editor's.
   return page.evaluate((limit) => performance.now() < limit, twin_window_ms);
+}
+
+/**
+ * Opens a session and makes its first two deliveries with `first_two`, until they have
+ * settled inside the twin window; then checks the rest with `then`.
+ */
+async function with_first_two_in_twin_window(
+  context: { skip: (note: string) => void },
+  first_two: () => Promise<EditorSession>,
+  then: (s: EditorSession) => Promise<void>,
+): Promise<void> {
+  for (let attempt = 0; attempt < twin_attempts; attempt++) {
+    const s = await first_two();
+    await settle(s.page);
+    await settle(s.page);
+    if (await inside_twin_window(s.page)) return then(s);
+    await close_session();
+  }
+  context.skip(too_slow_for_twin_window);
 }
 
 async function close_session(): Promise<void> {
@@ -86,30 +105,27 @@ describe("intake", () => {
     expect(await s.page.getByText("Captures will appear here").count()).toBe(0);
   });
 
-  it("the delayed event repeating the pulled capture makes no second entry and keeps the marks drawn meanwhile", async (context) => {
-    for (let attempt = 0; attempt < twin_attempts; attempt++) {
-      const s = await editor({ get_pending_capture: () => ({ value: capture_a }) });
-      await wait_for_history(s.page, 1);
-      await choose_tool(s.page, "Step Number");
-      await click_canvas(s.page, 150, 100);
-      await s.fake.emit("capture-ready", capture_a);
-      await settle(s.page);
-      await settle(s.page);
-      if (!(await inside_twin_window(s.page))) {
-        await close_session();
-        continue;
-      }
-      expect(await history_size(s.page)).toBe(1);
-      expect(near(await pixel(s.page, 140, 100), red_mark)).toBe(true);
+  it("the delayed event repeating the pulled capture makes no second entry and keeps the marks drawn meanwhile", (context) =>
+    with_first_two_in_twin_window(
+      context,
+      async () => {
+        const s = await editor({ get_pending_capture: () => ({ value: capture_a }) });
+        await wait_for_history(s.page, 1);
+        await choose_tool(s.page, "Step Number");
+        await click_canvas(s.page, 150, 100);
+        await s.fake.emit("capture-ready", capture_a);
+        return s;
+      },
+      async (s) => {
+        expect(await history_size(s.page)).toBe(1);
+        expect(near(await pixel(s.page, 140, 100), red_mark)).toBe(true);
 
-      // Later deliveries each make an entry, the same image included.
-      await deliver(s, capture_a, 2);
-      await deliver(s, capture_b, 3);
-      expect(await thumbnails_active(s.page)).toEqual([true, false, false]);
-      return;
-    }
-    context.skip(too_slow_for_twin_window);
-  });
+        // Later deliveries each make an entry, the same image included.
+        await deliver(s, capture_a, 2);
+        await deliver(s, capture_b, 3);
+        expect(await thumbnails_active(s.page)).toEqual([true, false, false]);
+      },
+    ));
 
   // The native side sends the first capture's delayed event within half a second of building
   // the window, or the page subscribed too late and never gets it; a capture of the same
@@ -139,31 +155,28 @@ describe("intake", () => {
         await wait_for_history(s.page, 1);
       },
     },
-  ])("$name: one entry, and the same screen captured again later makes a second", async ({ first_two }, context) => {
-    for (let attempt = 0; attempt < twin_attempts; attempt++) {
-      let release_pull = () => {};
-      const pulled = new Promise<void>((resolve) => (release_pull = resolve));
-      suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, {
-        // The page's clock runs as usual until the test moves it on.
-        prepare: (page) => page.clock.install(),
-      });
-      const s = suite.session;
-      await subscribed(s.fake, "capture-ready");
-      await first_two(s, release_pull);
-      await settle(s.page);
-      await settle(s.page);
-      if (!(await inside_twin_window(s.page))) {
-        await close_session();
-        continue;
-      }
-      expect(await history_size(s.page)).toBe(1);
+  ])("$name: one entry, and the same screen captured again later makes a second", ({ first_two }, context) =>
+    with_first_two_in_twin_window(
+      context,
+      async () => {
+        let release_pull = () => {};
+        const pulled = new Promise<void>((resolve) => (release_pull = resolve));
+        suite.session = await open_editor(suite.browser, suite.dist.origin, { get_pending_capture: () => pulled.then(() => ({ value: capture_a })) }, {
+          // The page's clock runs as usual until the test moves it on.
+          prepare: (page) => page.clock.install(),
+        });
+        const s = suite.session;
+        await subscribed(s.fake, "capture-ready");
+        await first_two(s, release_pull);
+        return s;
+      },
+      async (s) => {
+        expect(await history_size(s.page)).toBe(1);
 
-      await s.page.clock.fastForward(twin_window_ms + 1000);
-      await deliver(s, capture_a, 2);
-      return;
-    }
-    context.skip(too_slow_for_twin_window);
-  });
+        await s.page.clock.fastForward(twin_window_ms + 1000);
+        await deliver(s, capture_a, 2);
+      },
+    ));
 
   it("a first event with another image than the pulled one makes its own entry", async () => {
     const s = await editor({ get_pending_capture: () => ({ value: capture_a }) });
