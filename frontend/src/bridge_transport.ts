@@ -7,8 +7,11 @@
  * {"event": name, "id": subscription id, "payload": v}. Either may carry, in place of a
  * large value, a one-time address on our own origin: "url", whose body is the value's JSON,
  * or "text_url" for a string, whose body is the string itself (large captures travel that
- * way because the channel is slow for megabytes).
+ * way because the channel is slow for megabytes). A "text_url" may come with "preview_url",
+ * a PNG picture of what the string holds (see value_previews.ts).
  */
+import { keep_preview, load_preview } from "./value_previews";
+
 export interface BridgeTransport {
   send(message: string): void;
   onMessage(listener: (message: string) => void): void;
@@ -26,6 +29,7 @@ export interface ReplyMessage {
   value?: unknown;
   url?: string;
   text_url?: string;
+  preview_url?: string;
 }
 
 export interface EventMessage {
@@ -34,6 +38,7 @@ export interface EventMessage {
   payload?: unknown;
   url?: string;
   text_url?: string;
+  preview_url?: string;
 }
 
 export type NativeMessage = ReplyMessage | EventMessage;
@@ -58,8 +63,14 @@ function parse_json(text: string): Promise<unknown> {
   }
 }
 
-export function message_value(message: { value?: unknown; payload?: unknown; url?: string; text_url?: string }, key: "value" | "payload"): Promise<unknown> {
-  if (typeof message.text_url === "string") return read_url_text(message.text_url);
+export function message_value(message: { value?: unknown; payload?: unknown; url?: string; text_url?: string; preview_url?: string }, key: "value" | "payload"): Promise<unknown> {
+  if (typeof message.text_url === "string") {
+    const preview = typeof message.preview_url === "string" ? load_preview(message.preview_url) : null;
+    return read_url_text(message.text_url).then((text) => {
+      if (preview) keep_preview(text, preview);
+      return text;
+    });
+  }
   if (typeof message.url === "string") return read_url_text(message.url).then(parse_json);
   return Promise.resolve(message[key] ?? null);
 }

@@ -28,9 +28,10 @@ Status capture_region(const framework::AppHandle& app, const SharedAppState& sta
 Status capture_and_open_editor(const framework::AppHandle& app, const SharedAppState& state, const Region& region) {
   auto screens = screens_of(app);
   if (!screens) return fail(screens.error());
-  auto text = encode_region_capture(**screens, region.x, region.y, region.w, region.h);
-  if (!text) return fail(text.error());
-  if (auto delivered = deliver_to_editor(app, state, std::make_shared<const std::string>(std::move(*text))); !delivered) {
+  auto capture = encode_region_capture_for_editor(**screens, region.x, region.y, region.w, region.h,
+                                                  editor_preview_box(app));
+  if (!capture) return fail(capture.error());
+  if (auto delivered = deliver_to_editor(app, state, keep_capture(app, std::move(*capture))); !delivered) {
     return delivered;
   }
   if (!state->snap_to_claude.exchange(false)) return {};
@@ -41,9 +42,9 @@ void capture_fullscreen(framework::AppHandle app, SharedAppState state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   auto screens = screens_of(app);
   if (!screens) return;
-  auto text = encode_fullscreen_capture(**screens);
-  if (!text) return;
-  state->pending_capture.store(std::make_shared<const std::string>(std::move(*text)));
+  auto capture = encode_fullscreen_capture_for_editor(**screens, editor_preview_box(app));
+  if (!capture) return;
+  state->pending_capture.store(keep_capture(app, std::move(*capture)));
 
   auto editor = app.get_window_by_label("editor");
   // Whatever is stored now: another capture may have replaced this one in between.

@@ -1,6 +1,9 @@
 #include "capture/editor_delivery.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "framework/threads.h"
@@ -19,6 +22,22 @@ framework::WindowOptions editor_window_options() {
   options.inner_size = {1200, 820};
   options.min_inner_size = framework::Size{600, 480};
   return options;
+}
+
+PreviewBox editor_preview_box(const framework::AppHandle& app) {
+  double ratio = 1.0;
+  app.run_on_main_blocking([&] {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) ratio = screen->devicePixelRatio();
+  });
+  const framework::Size size = editor_window_options().inner_size;
+  return {static_cast<std::uint32_t>(std::lround(size.width * ratio)),
+          static_cast<std::uint32_t>(std::lround(size.height * ratio))};
+}
+
+CaptureText keep_capture(const framework::AppHandle& app, EncodedCapture capture) {
+  auto text = std::make_shared<const std::string>(std::move(capture.text));
+  app.set_value_preview(text, std::string(capture.preview_png.begin(), capture.preview_png.end()));
+  return text;
 }
 
 Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& state, CaptureText text) {

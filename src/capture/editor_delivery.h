@@ -1,5 +1,6 @@
 #pragma once
 
+#include "capture/encoded_capture.h"
 #include "framework/app_handle.h"
 #include "platform/result.h"
 #include "state/app_state.h"
@@ -7,6 +8,14 @@
 namespace orvo::capture {
 
 framework::WindowOptions editor_window_options();
+
+// The editor window's first inner size in physical pixels: what a capture's preview is
+// shrunk to fit. Any thread.
+PreviewBox editor_preview_box(const framework::AppHandle& app);
+
+// The capture's text, stored with its preview in the framework, which sends the preview along
+// with the text to the pages.
+CaptureText keep_capture(const framework::AppHandle& app, EncodedCapture capture);
 
 // Stores the capture, closes the overlay and hands the capture to the editor: to a new
 // editor window 500 ms after building it, or at once to the open one, which is then shown

@@ -5,15 +5,27 @@
 
 namespace orvo::capture {
 
-Result<std::string> encode_fullscreen_capture(platform::ScreenSource& screens) {
+namespace {
+Result<platform::SharedImage> first_monitor_copy(platform::ScreenSource& screens) {
   auto monitors = screens.list_monitors();
   if (!monitors) return fail(monitors.error());
   if (monitors->empty()) return fail("No monitor found");
-  auto copy = screens.capture_monitor(monitors->front());
+  return screens.capture_monitor(monitors->front());
+}
+}  // namespace
+
+Result<std::string> encode_fullscreen_capture(platform::ScreenSource& screens) {
+  auto copy = first_monitor_copy(screens);
   if (!copy) return fail(copy.error());
   auto png = encode_png(**copy);
   if (!png) return fail(png.error());
   return base64_encode(*png);
+}
+
+Result<EncodedCapture> encode_fullscreen_capture_for_editor(platform::ScreenSource& screens, PreviewBox box) {
+  auto copy = first_monitor_copy(screens);
+  if (!copy) return fail(copy.error());
+  return encode_capture(ImageRows(**copy), box);
 }
 
 }  // namespace orvo::capture

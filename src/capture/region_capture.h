@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/encoded_capture.h"
 #include "platform/result.h"
 #include "platform/screen_source.h"
 
@@ -16,6 +17,10 @@ namespace orvo::capture {
 // encoder's message.
 Result<std::string> encode_region_capture(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
                                           std::uint32_t w, std::uint32_t h);
+
+// The same capture with the preview the editor shows while it decodes it.
+Result<EncodedCapture> encode_region_capture_for_editor(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,
+                                                        std::uint32_t w, std::uint32_t h, PreviewBox box);
 
 // The same capture up to its PNG bytes, before the base64 step.
 Result<std::vector<std::uint8_t>> capture_region_png(platform::ScreenSource& screens, std::int32_t x, std::int32_t y,

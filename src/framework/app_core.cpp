@@ -155,6 +155,9 @@ void AppCore::send_to_page(QPointer<PageBridge> bridge, Json message, const Json
   // of JSON; any other large value is served as its JSON text.
   if (value.is_string() && value.get_ref<const std::string&>().size() > inline_value_limit) {
     message["text_url"] = app_origin() + payloads_.put({value.get<std::string>(), "text/plain; charset=utf-8"});
+    if (auto preview = payloads_.put_preview_of(value.get_ref<const std::string&>())) {
+      message["preview_url"] = app_origin() + *preview;
+    }
   } else if (std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
              text.size() > inline_value_limit) {
     message["url"] = app_origin() + payloads_.put({std::move(text), "application/json"});

@@ -45,6 +45,7 @@ class AppCore : public QObject {
 
   QWebEngineProfile* profile() const { return profile_; }
   WarmPages& warm_pages() { return warm_pages_; }
+  PayloadStore& payloads() { return payloads_; }
 
   // Adopts the label's warm page when there is one, else builds a new window.
   Result<WebviewWindow*> create_window(const WindowOptions& options);

@@ -60,6 +60,10 @@ Status AppHandle::emit_event(const std::string& name, const Json& payload) const
   return {};
 }
 
+void AppHandle::set_value_preview(std::shared_ptr<const std::string> value, std::string png) const {
+  if (core_) core_->payloads().set_preview(std::move(value), std::move(png));
+}
+
 ManagedState& AppHandle::state() const { return core_->state(); }
 
 void AppHandle::exit_process(int code) const {

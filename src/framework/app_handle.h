@@ -36,6 +36,10 @@ class AppHandle {
   // Delivers to every page, in every window, that listens for the name.
   Status emit_event(const std::string& name, const Json& payload) const;
 
+  // A small picture of a large string value, sent along with the value to every page it goes
+  // to from now on (the latest one set replaces the one before); any thread.
+  void set_value_preview(std::shared_ptr<const std::string> value, std::string png) const;
+
   ManagedState& state() const;
   template <typename T>
   std::shared_ptr<T> state_get() const {

@@ -90,7 +90,19 @@ std::string frame_drawn_probe_script(int watch) {
     });
     return false;
   }
-  return window.__orvoFrameDrawn === true;
+  if (window.__orvoFrameDrawn !== true) return false;
+  // Drawn: each later look draws one more frame, whatever the page shows, so that the view
+  // renders after the answer; an empty document draws no frame of its own, and its last one
+  // may have reached the view before the answer did.
+  var mark = document.getElementById("__orvo_frame_mark");
+  if (!mark) {
+    mark = document.createElement("div");
+    mark.id = "__orvo_frame_mark";
+    mark.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none";
+    document.documentElement.appendChild(mark);
+  }
+  mark.style.background = mark.style.background === "rgba(0, 0, 0, 0.004)" ? "rgba(0, 0, 0, 0.008)" : "rgba(0, 0, 0, 0.004)";
+  return true;
 })()js" + std::to_string(watch) + ")";
 }
 

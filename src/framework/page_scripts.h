@@ -20,7 +20,8 @@ std::string window_opening_script(int opening, bool open);
 
 // True once the page has drawn a frame since the probe was first asked for this watch (two
 // animation frames, so that the first has reached the screen). Each watch has its own number:
-// the frames an earlier watch asked for never answer a later one.
+// the frames an earlier watch asked for never answer a later one. Once drawn, each look draws
+// one more frame (an invisible change of one pixel's mark), so that the view renders after it.
 std::string frame_drawn_probe_script(int watch);
 
 // The link opener's script: clicked links meant for a new window leave through the opener.

@@ -21,6 +21,22 @@ std::string PayloadStore::put(Body body) {
   return path;
 }
 
+void PayloadStore::set_preview(std::shared_ptr<const std::string> value, std::string png) {
+  std::lock_guard lock(mutex_);
+  preview_value_ = std::move(value);
+  preview_png_ = std::move(png);
+}
+
+std::optional<std::string> PayloadStore::put_preview_of(const std::string& value) {
+  std::string png;
+  {
+    std::lock_guard lock(mutex_);
+    if (!preview_value_ || preview_png_.empty() || *preview_value_ != value) return std::nullopt;
+    png = preview_png_;
+  }
+  return put({std::move(png), "image/png"});
+}
+
 std::optional<PayloadStore::Body> PayloadStore::take(const std::string& path) {
   std::lock_guard lock(mutex_);
   auto found = values_.find(path);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,6 +23,12 @@ class PayloadStore {
   std::string put(Body body);
   std::optional<Body> take(const std::string& path);
 
+  // A picture of a large string value (the latest one set), served with the value wherever
+  // it is sent, so that a page can show it while it reads and decodes the value.
+  void set_preview(std::shared_ptr<const std::string> value, std::string png);
+  // The path of a new copy of the preview, when the value is the one it was set for.
+  std::optional<std::string> put_preview_of(const std::string& value);
+
   static constexpr const char* prefix = "/__payload/";
 
  private:
@@ -31,6 +38,8 @@ class PayloadStore {
     std::chrono::steady_clock::time_point since;
   };
   std::map<std::string, Stored> values_;
+  std::shared_ptr<const std::string> preview_value_;
+  std::string preview_png_;
 };
 
 }  // namespace orvo::framework

@@ -54,8 +54,9 @@ QRect logical_rect_for_physical(Position position, Size size) {
 constexpr int frame_wait_bound_ms = 20000;
 constexpr int frame_poll_ms = 16;
 // The page's frame reaches the view a while after the page drew it, on a busy machine
-// hundreds of milliseconds: it is in once the view has rendered since, or, for a frame that
-// reached the view before the page's answer came back, after a second.
+// hundreds of milliseconds: it is in once the view has rendered since the page said it had
+// drawn (every later look at the page draws one more frame, so a render follows), or after
+// a second for a view that renders nothing more.
 constexpr int frame_settle_ms = 1000;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
@@ -196,9 +197,8 @@ void WebviewWindow::paint_unseen(std::function<void()> done) {
     if (watch->waited_ms > frame_wait_bound_ms) return end_unseen_paint();
     if (watch->drawn_at_ms >= 0) {
       if (view_renders_ > watch->renders_at_drawn || watch->waited_ms - watch->drawn_at_ms >= frame_settle_ms) {
-        end_unseen_paint();
+        return end_unseen_paint();
       }
-      return;
     }
     view_->page()->runJavaScript(probe, [this, watch](const QVariant& drawn) {
       if (!drawn.toBool() || watch->drawn_at_ms >= 0) return;

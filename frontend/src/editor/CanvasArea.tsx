@@ -1,11 +1,14 @@
 import type { CSSProperties, MouseEvent } from "react";
 import type { ToolId } from "./annotation";
+import type { CapturePreview } from "./capture_preview";
+import { PreviewPicture } from "./PreviewPicture";
 import { canvas_point } from "./canvas_point";
 import type { EditorStore } from "./editor_store";
 
 const area_style: CSSProperties = {
   flex: 1,
   overflow: "auto",
+  position: "relative",
   background: "#000",
   display: "flex",
   alignItems: "center",
@@ -23,7 +26,7 @@ function cursor_for(tool: ToolId): string {
  * (never as markup attributes, which would clear it on a re-render); CSS only scales it
  * down to fit.
  */
-export function CanvasArea({ store, tool }: { store: EditorStore; tool: ToolId }) {
+export function CanvasArea({ store, tool, preview }: { store: EditorStore; tool: ToolId; preview: CapturePreview | null }) {
   const point = (event: MouseEvent<HTMLCanvasElement>) => canvas_point(event, event.currentTarget);
   return (
     <div style={area_style}>
@@ -34,6 +37,7 @@ export function CanvasArea({ store, tool }: { store: EditorStore; tool: ToolId }
         onMouseMove={(event) => store.on_canvas_mouse_move(point(event))}
         onMouseUp={() => store.on_canvas_mouse_up()}
       />
+      {preview && <PreviewPicture preview={preview} />}
     </div>
   );
 }

@@ -34,7 +34,7 @@ export function EditorPage() {
     <div style={root_style}>
       <Toolbar store={store} view={view} />
       <div style={middle_row_style}>
-        <CanvasArea store={store} tool={view.current_tool} />
+        <CanvasArea store={store} tool={view.current_tool} preview={view.capture_preview} />
         <NotesColumn store={store} notes_text={view.notes_text} />
       </div>
       <ActionBar store={store} notes_text={view.notes_text} />

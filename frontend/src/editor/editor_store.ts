@@ -8,6 +8,10 @@ import type { GestureEffects } from "./gesture_effects";
 import { delete_selected_mark, move, press, release, undo_annotation } from "./gestures";
 import { capture_size, release_capture, type CaptureImage } from "./decode/capture_image";
 import { decode_capture, png_data_url_prefix } from "./decode/decode_capture";
+import { read_base64_bytes } from "./decode/base64_range";
+import { read_png_size } from "./decode/png_layout";
+import type { CapturePreview } from "./capture_preview";
+import { take_preview } from "../value_previews";
 
 /** The page state that re-renders the page when it changes; it never redraws the canvas by itself. */
 export interface EditorView {
@@ -19,6 +23,8 @@ export interface EditorView {
   active_capture_id: string | null;
   /** The notes of the capture on the canvas, as being edited. */
   notes_text: string;
+  /** A picture of the newest capture, shown over the canvas until that capture is drawn. */
+  capture_preview: CapturePreview | null;
 }
 
 /** Page actions that the action bar provides; the save key and the "auto-claude" event run them. */
@@ -32,6 +38,15 @@ function ask_user(message: string): string {
 }
 
 function ignore(): void {}
+
+// A preview that takes longer than this to reach the screen no longer holds up the decoding
+// of its capture.
+const preview_wait_bound_ms = 150;
+
+/** After the next frame has been drawn: when what the last render put on the page is on screen. */
+function after_next_frame(): Promise<void> {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
 
 function local_time_text(when: Date): string {
   return when.toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
@@ -53,7 +68,10 @@ export class EditorStore {
     capture_history: [],
     active_capture_id: null,
     notes_text: "",
+    capture_preview: null,
   });
+  /** The delivery whose preview is shown (or about to be); a newer one takes over. */
+  private preview_owner: object | null = null;
   private canvas: HTMLCanvasElement | null = null;
   /** Settles once the captures that came so far are decoded. */
   private intake: Promise<void> = Promise.resolve();
@@ -121,17 +139,49 @@ export class EditorStore {
    */
   load_new_capture(b64: string): void {
     const dataUrl = png_data_url_prefix + b64;
-    const decoded = this.intake.then(() => decode_capture(b64));
+    const preview = this.show_preview(b64);
+    const decoded = this.intake.then(() => preview.shown).then(() => decode_capture(b64));
     this.intake = decoded.then(ignore, ignore);
     this.await_drawing(
       decoded.then(
         (image) => {
           this.add_shown_capture(image, dataUrl);
+          this.end_preview(preview.owner);
           return true;
         },
-        () => false,
+        () => {
+          this.end_preview(preview.owner);
+          return false;
+        },
       ),
     );
+  }
+
+  /**
+   * Shows the picture that came with the capture (if any) until the capture itself is drawn.
+   * `shown` settles once it is on screen, or there is none, or it is late: decoding the
+   * capture waits for it, since both want the same cores and the picture is what the user
+   * sees first.
+   */
+  private show_preview(b64: string): { owner: object; shown: Promise<void> } {
+    const owner = {};
+    const picture = take_preview(b64);
+    const size = picture ? read_png_size((start, end) => read_base64_bytes(b64, start, end)) : null;
+    if (!picture || !size) return { owner, shown: Promise.resolve() };
+    this.preview_owner = owner;
+    const on_screen = picture.then((image) => {
+      if (this.preview_owner !== owner) return;
+      this.update({ capture_preview: { image, ...size } });
+      return after_next_frame();
+    });
+    const late = new Promise<void>((resolve) => setTimeout(resolve, preview_wait_bound_ms));
+    return { owner, shown: Promise.race([on_screen.then(ignore, ignore), late]) };
+  }
+
+  private end_preview(owner: object): void {
+    if (this.preview_owner !== owner) return;
+    this.preview_owner = null;
+    this.update({ capture_preview: null });
   }
 
   /** The new capture on the canvas, as the new active entry at the head of the history. */

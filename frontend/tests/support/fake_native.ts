@@ -56,6 +56,18 @@ export class FakeNative {
     }
   }
 
+  /**
+   * Sends a string event by reference, as the native side sends a large capture: the text at
+   * a one-time address, with a preview picture (a base64 PNG) at another.
+   */
+  async emit_by_reference(event: string, text: string, preview_png: string): Promise<void> {
+    const text_url = "data:text/plain;base64," + Buffer.from(text, "latin1").toString("base64");
+    const preview_url = "data:image/png;base64," + preview_png;
+    for (const subscription of this.subscriptions.filter((s) => s.event === event)) {
+      await this.deliver({ event, id: subscription.id, text_url, preview_url });
+    }
+  }
+
   /** Resolves once the page has subscribed to `event`, so an emit reaches it. */
   subscribed(event: string): Promise<void> {
     return this.until(`the page to subscribe to ${event}`, () => this.subscriptions.some((s) => s.event === event));

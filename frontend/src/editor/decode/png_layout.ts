@@ -129,3 +129,10 @@ export function group_strips(layout: StripLayout, count: number): StripGroup[] {
   }
   return groups;
 }
+
+/** The width and height of a PNG from its header, or null when it does not start as a PNG does. */
+export function read_png_size(read: ByteReader): { width: number; height: number } | null {
+  const start = read(0, 24);
+  if (start.length < 24 || signature.some((byte, i) => start[i] !== byte) || type_of(start, 12) !== "IHDR") return null;
+  return { width: u32(start, 16), height: u32(start, 20) };
+}
