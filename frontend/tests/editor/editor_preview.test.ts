@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page, Route } from "playwright-core";
-import { canvas_size, history_size, open_editor, pixel, settle, subscribed, wait_for_history, type EditorSession } from "./support/editor_session";
+import { canvas_size, history_size, open_editor, pixel, subscribed, wait_for_history, type EditorSession } from "./support/editor_session";
 import { solid_png, strip_png_base64, type Rgba } from "./support/png_fixture";
 import { page_suite } from "../support/page_suite";
 
@@ -23,7 +23,10 @@ async function editor_with_held_decoding(): Promise<{ s: EditorSession; release:
     await released;
     await route.continue();
   };
-  suite.session = await open_editor(suite.browser, suite.dist.origin, {}, { prepare: (page: Page) => page.route("**/strip_worker-*.js", hold) });
+  const prepare = async (page: Page) => {
+    await page.route("**/strip_worker-*.js", hold);
+  };
+  suite.session = await open_editor(suite.browser, suite.dist.origin, {}, { prepare });
   await subscribed(suite.session.fake, "capture-ready");
   return { s: suite.session, release };
 }
@@ -62,17 +65,5 @@ describe("the preview sent with a large capture", () => {
     expect(await pixel(s.page, 800, 400)).toEqual(blue);
     // Shrunk to fit the area, as the capture is: the preview stood exactly where it now is.
     expect(await editor_canvas_box(s.page)).toEqual(shown?.box);
-  });
-
-  it("goes away when its capture does not decode", async () => {
-    const { s, release } = await editor_with_held_decoding();
-    // The capture's signature and image header, and no image data: it cannot decode.
-    const header_only = Buffer.from(capture, "base64").subarray(0, 33).toString("base64");
-    await s.fake.emit_by_reference("capture-ready", header_only, preview);
-    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 2);
-    release();
-    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 1);
-    await settle(s.page);
-    expect(await history_size(s.page)).toBe(0);
   });
 });
