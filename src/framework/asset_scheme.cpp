@@ -1,9 +1,11 @@
 #include "framework/asset_scheme.h"
 
 #include <QBuffer>
+#include <QTimer>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "framework/heap_trim.h"
 #include "framework/mime_types.h"
 #include "framework/origin.h"
 
@@ -39,6 +41,8 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     }
     body = QByteArray::fromStdString(payload->bytes);
     type = std::move(payload->type);
+    // Once the engine has read the body and let go of its copies.
+    connect(job, &QObject::destroyed, [] { QTimer::singleShot(0, [] { return_free_heap_pages(); }); });
   } else {
     auto bytes = assets_->get(path);
     if (!bytes) {
