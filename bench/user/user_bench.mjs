@@ -210,7 +210,7 @@ function process_tree(root) {
 }
 
 // What a process of the tree is: the program, or the web engine's process type. A renderer
-// forked by the zygote keeps the zygote's command line: it is the zygote's grandchild.
+// forked by the zygote keeps the zygote's command line.
 // Renderers are numbered in the order they started (the main page's first, then the kept pages').
 function process_kinds(tree) {
   const stat = (pid) => readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
@@ -224,7 +224,7 @@ function process_kinds(tree) {
     } catch {}
   }
   const zygote = (pid) => types.get(pid)?.type === "zygote";
-  const renderers = [...types].filter(([pid, t]) => t.type === "renderer" || (zygote(pid) && zygote(t.parent) && zygote(types.get(t.parent).parent)));
+  const renderers = [...types].filter(([pid, t]) => t.type === "renderer" || (zygote(pid) && zygote(t.parent)));
   const kinds = new Map([...types].map(([pid, t]) => [pid, t.name]));
   renderers.sort((a, b) => a[1].started - b[1].started).forEach(([pid], i) => kinds.set(pid, `renderer ${i + 1}`));
   // Two of a kind (the zygote and its child) each get a row of their own.
