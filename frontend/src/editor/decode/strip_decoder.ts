@@ -6,12 +6,14 @@ interface Waiting {
   reject: (reason: string) => void;
 }
 
+const renewal_delay_ms = 1000;
+
 /**
  * Workers that decode strip groups side by side, started ahead of the captures. A worker's
  * garbage (each strip's bytes, and the blob whose data the browser process holds for it) is
  * freed only when its heap is collected, which an idle worker never gets round to: a hundred
- * megabytes and more after a few dozen 4K captures. So once every job is answered, the
- * workers are ended and fresh ones started for the next capture.
+ * megabytes and more after a few dozen 4K captures. So once every job has been answered for a
+ * while, the workers are ended and fresh ones started for the next capture.
  */
 export class StripDecoder {
   private workers: Worker[] = [];
@@ -67,7 +69,10 @@ export class StripDecoder {
     if (this.waiting.size === 0) this.renew_when_idle();
   }
 
-  /** After the answers have been taken up; a decode begun meanwhile keeps the workers it is on. */
+  /**
+   * A while after the last answer, off the time the capture is drawn and a repeated delivery
+   * decoded; a decode begun meanwhile keeps the workers it is on.
+   */
   private renew_when_idle() {
     if (this.renewal_due) return;
     this.renewal_due = true;
@@ -76,6 +81,6 @@ export class StripDecoder {
       if (this.waiting.size > 0) return;
       for (const worker of this.workers) worker.terminate();
       this.start_workers();
-    });
+    }, renewal_delay_ms);
   }
 }
