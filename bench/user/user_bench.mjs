@@ -209,18 +209,50 @@ function process_tree(root) {
   return tree;
 }
 
+// What a process of the tree is: the program, or the web engine's process type. A renderer
+// forked by the zygote keeps the zygote's command line.
+// Renderers are numbered in the order they started (the main page's first, then the kept pages').
+function process_kinds(tree) {
+  const stat = (pid) => readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+  const types = new Map();
+  for (const pid of tree) {
+    try {
+      const args = readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0");
+      const type = args.find((arg) => arg.startsWith("--type="))?.slice(7);
+      const sub = args.find((arg) => arg.startsWith("--utility-sub-type="))?.slice(19).split(".").pop();
+      types.set(pid, { type, name: type ? (sub ? `${type} ${sub}` : type) : args[0].split("/").pop(), parent: Number(stat(pid)[1]), started: Number(stat(pid)[19]) });
+    } catch {}
+  }
+  const zygote = (pid) => types.get(pid)?.type === "zygote";
+  const renderers = [...types].filter(([pid, t]) => t.type === "renderer" || (zygote(pid) && zygote(t.parent)));
+  const kinds = new Map([...types].map(([pid, t]) => [pid, t.name]));
+  renderers.sort((a, b) => a[1].started - b[1].started).forEach(([pid], i) => kinds.set(pid, `renderer ${i + 1}`));
+  // Two of a kind (the zygote and its child) each get a row of their own.
+  const seen = new Map();
+  for (const [pid, kind] of kinds) {
+    const n = (seen.get(kind) ?? 0) + 1;
+    seen.set(kind, n);
+    if (n > 1) kinds.set(pid, `${kind} ${n}`);
+  }
+  return kinds;
+}
+
 // PSS shares each shared page among its users; RSS counts a shared page in every process.
 function tree_memory(root) {
   let pss = 0, rss = 0;
   const tree = process_tree(root);
+  const kinds = process_kinds(tree);
+  const each = [];
   for (const pid of tree) {
     try {
       const text = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
-      pss += Number(/^Pss:\s+(\d+)/m.exec(text)[1]);
-      rss += Number(/^Rss:\s+(\d+)/m.exec(text)[1]);
+      const one = { kind: kinds.get(pid) ?? String(pid), pss: Number(/^Pss:\s+(\d+)/m.exec(text)[1]) / 1024, rss: Number(/^Rss:\s+(\d+)/m.exec(text)[1]) / 1024 };
+      pss += one.pss;
+      rss += one.rss;
+      each.push(one);
     } catch {}
   }
-  return { pss: pss / 1024, rss: rss / 1024, processes: tree.length };
+  return { pss, rss, processes: tree.length, each };
 }
 
 // The memory once it has settled: the smallest PSS of a few looks a second apart.
@@ -356,6 +388,17 @@ function print_memory(m) {
   line("bare Qt WebEngine window, blank page, alone before ours", m.blank_before);
   line("bare Qt WebEngine window, blank page, alone after ours", m.blank_after);
   console.log(`  ours after ${counts.captures} captures / bare window: PSS ${fmt(m.forty.pss / m.blank_after.pss, 2)}x`);
+  console.log(`\nOurs by process, PSS / RSS in MiB (at the same settled looks):`);
+  const stages = [["idle", m.idle], ["after 1", m.one], [`after ${counts.captures}`, m.forty]];
+  console.log(`  ${"process".padEnd(24)}${stages.map(([name]) => name.padStart(16)).join("")}`);
+  const kinds = [...new Set(stages.flatMap(([, value]) => value.each.map((one) => one.kind)))];
+  for (const kind of kinds) {
+    const cells = stages.map(([, value]) => {
+      const one = value.each.find((candidate) => candidate.kind === kind);
+      return (one ? `${fmt(one.pss)} / ${fmt(one.rss)}` : "-").padStart(16);
+    });
+    console.log(`  ${kind.padEnd(24)}${cells.join("")}`);
+  }
 }
 
 function print_ocr(o) {

@@ -4,6 +4,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "framework/heap_trim.h"
 #include "framework/mime_types.h"
 #include "framework/origin.h"
 
@@ -20,7 +21,11 @@ void register_app_scheme() {
 
 AssetSchemeHandler::AssetSchemeHandler(std::shared_ptr<const AssetProvider> assets, PayloadStore& payloads,
                                        QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), assets_(std::move(assets)), payloads_(payloads) {}
+    : QWebEngineUrlSchemeHandler(parent), assets_(std::move(assets)), payloads_(payloads) {
+  trim_timer_.setSingleShot(true);
+  trim_timer_.setInterval(1000);
+  connect(&trim_timer_, &QTimer::timeout, [] { return_free_heap_pages(); });
+}
 
 void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
@@ -39,6 +44,9 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     }
     body = QByteArray::fromStdString(payload->bytes);
     type = std::move(payload->type);
+    // Once the engine has read the body and let go of its copies, and off the time the page
+    // takes the value up: the trim walks every thread's heap.
+    connect(job, &QObject::destroyed, this, [this] { trim_timer_.start(); });
   } else {
     auto bytes = assets_->get(path);
     if (!bytes) {

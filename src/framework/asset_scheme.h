@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWebEngineUrlSchemeHandler>
 #include <memory>
 
@@ -21,6 +22,8 @@ class AssetSchemeHandler : public QWebEngineUrlSchemeHandler {
  private:
   std::shared_ptr<const AssetProvider> assets_;
   PayloadStore& payloads_;
+  // Bodies served in a row are trimmed after once.
+  QTimer trim_timer_;
 };
 
 }  // namespace orvo::framework
