@@ -2,6 +2,7 @@ import { useEffect, useState, useSyncExternalStore, type CSSProperties } from "r
 import { ActionBar } from "./ActionBar";
 import { CanvasArea } from "./CanvasArea";
 import { start_capture_intake } from "./capture_intake";
+import { prepare_capture_decoding } from "./decode/decode_capture";
 import { on_editor_key_down } from "./editor_keys";
 import { EditorStore } from "./editor_store";
 import { HistoryStrip } from "./HistoryStrip";
@@ -18,11 +19,13 @@ const root_style: CSSProperties = {
 
 const middle_row_style: CSSProperties = { display: "flex", flex: 1, minHeight: 0 };
 
-export function EditorPage() {
+/** `open`: whether the page's window is open; a page kept loaded while it is closed takes no captures. */
+export function EditorPage({ open = true }: { open?: boolean }) {
   const [store] = useState(() => new EditorStore());
   const view = useSyncExternalStore(store.subscribe, store.get_view);
 
-  useEffect(() => start_capture_intake(store), [store]);
+  useEffect(prepare_capture_decoding, []);
+  useEffect(() => (open ? start_capture_intake(store) : undefined), [store, open]);
 
   useEffect(() => {
     const handler = (event: KeyboardEvent) => on_editor_key_down(store, event);

@@ -1,5 +1,4 @@
 import { invoke_command, listen_event, type Unsubscribe } from "../platform";
-import { prepare_capture_decoding } from "./decode/decode_capture";
 import { DeliveryGate } from "./delivery_gate";
 import type { EditorStore } from "./editor_store";
 
@@ -10,7 +9,6 @@ function ignore(): void {}
  * "auto-claude" to the page's send action. Returns the stop for the page's unmount.
  */
 export function start_capture_intake(store: EditorStore): () => void {
-  prepare_capture_decoding();
   const gate = new DeliveryGate();
   const unsubscribes: Unsubscribe[] = [];
   let stopped = false;

@@ -4,8 +4,10 @@ import { open_page, settle } from "../support/page_session";
 
 type Shown = "overlay" | "editor" | "main";
 import { page_suite } from "../support/page_suite";
+import { solid_png } from "../editor/support/png_fixture";
 
 const suite = page_suite();
+const pending_capture = solid_png(40, 30, [0, 0, 255, 255]);
 
 async function open_with_hash(hash: string): Promise<Page> {
   suite.session = await open_page(suite.browser, `${suite.dist.origin}/index.html${hash}`);
@@ -67,7 +69,7 @@ function tell_opening(page: Page, opening: number, open: boolean): Promise<void>
 
 async function open_kept(hash: string): Promise<Page> {
   suite.session = await open_page(suite.browser, `${suite.dist.origin}/index.html${hash}`, {
-    commands: { get_pending_capture: () => ({ value: null }), capture_region: () => ({ value: null }) },
+    commands: { get_pending_capture: () => ({ value: pending_capture }), capture_region: () => ({ value: null }) },
     prepare: async (page) => {
       await page.addInitScript(() => {
         window.__orvoWindowOpening = 1;
@@ -80,18 +82,22 @@ async function open_kept(hash: string): Promise<Page> {
 }
 
 describe("PageRouter on a page kept loaded for a window that opens later", () => {
-  it("mounts the editor only when its window opens, so it pulls the capture then, and again at each opening", async () => {
+  it("has the editor drawn before its window opens, taking the pending capture only once it is open, afresh at each opening", async () => {
     const page = await open_kept("#editor");
-    expect(await page.locator("#root > *").count()).toBe(0);
-    expect(suite.session!.fake.calls_of("get_pending_capture")).toHaveLength(0);
+    const fake = suite.session!.fake;
+    const entries = () => page.locator("img").count();
+    expect(await shown_page(page)).toBe("editor");
+    expect(fake.calls_of("get_pending_capture")).toHaveLength(0);
+    expect(fake.subscriptions).toHaveLength(0);
     for (const [opening, pulls] of [[1, 1], [2, 2]]) {
       await tell_opening(page, opening, true);
-      await settle(page);
-      expect(await shown_page(page)).toBe("editor");
-      expect(suite.session!.fake.calls_of("get_pending_capture")).toHaveLength(pulls);
+      await page.waitForFunction(() => document.querySelectorAll("img").length === 1);
+      expect(fake.calls_of("get_pending_capture")).toHaveLength(pulls);
       await tell_opening(page, opening + 1, false);
       await settle(page);
-      expect(await page.locator("#root > *").count()).toBe(0);
+      expect(await shown_page(page)).toBe("editor");
+      expect(await entries()).toBe(0);
+      await expect.poll(() => fake.subscriptions.length).toBe(0);
     }
   });
 
