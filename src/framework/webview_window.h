@@ -62,6 +62,8 @@ class WebviewWindow : public QWidget {
 
  private:
   void apply_geometry(const WindowOptions& options);
+  // Off the screen at once: parked, or hidden.
+  void leave_screen();
   void tell_page_opening(bool open);
   void show_opened();
   // Ends the frame drawn unseen, whether it is in or not; an opening waiting for it shows.
@@ -74,6 +76,9 @@ class WebviewWindow : public QWidget {
   QWebEngineView* view_;
   QWebChannel* channel_;
   PageBridge* bridge_;
+  // A window the window manager does not see stays mapped between openings, parked beside
+  // the screens while its page is kept warm.
+  const bool parks_;
   QImage background_;
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;
