@@ -45,8 +45,8 @@ class WebviewWindow : public QWidget {
   // at once, and the page draws itself closed unseen.
   void close_page();
   // Shows the page to the web engine without putting it on screen until it has drawn a
-  // frame, then hides it again and calls done: a view's first frame is its slowest, and a
-  // view shows its last frame when next shown.
+  // frame, then hides it again (a parked window stays mapped, hidden to the engine) and calls
+  // done: a view's first frame is its slowest, and a view shows its last frame when next shown.
   void paint_unseen(std::function<void()> done);
   // Ends whatever the window was waiting for and hides it.
   void leave_screen_now();
