@@ -1,37 +1,10 @@
 #include "capture/overlay_window.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include "capture/capture_service.h"
+#include "capture/frozen_picture.h"
 #include "capture/monitor_union.h"
 
 namespace orvo::capture {
-
-namespace {
-
-// The frozen screens laid out like the desktop under the window, so that the picture
-// painted beneath the see-through page lines up with what was on screen.
-QImage frozen_picture(const FrozenFrame& frame, const DesktopRect& area) {
-  QImage picture(area.width, area.height, QImage::Format_ARGB32_Premultiplied);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  if (!frame.monitors) return picture;
-  for (const auto& [id, copy] : frame.copies) {
-    if (!copy || !*copy) continue;
-    for (const platform::Monitor& monitor : *frame.monitors) {
-      if (monitor.id != id) continue;
-      const platform::RgbaImage& image = **copy;
-      const QImage screen(image.pixels.data(), static_cast<int>(image.width), static_cast<int>(image.height),
-                          static_cast<qsizetype>(image.width) * 4, QImage::Format_RGBA8888);
-      painter.drawImage(wrapping_difference(monitor.x.value_or(0), area.left),
-                        wrapping_difference(monitor.y.value_or(0), area.top), screen);
-    }
-  }
-  return picture;
-}
-
-}  // namespace
 
 framework::WindowOptions overlay_window_options(const DesktopRect& area) {
   framework::WindowOptions options;

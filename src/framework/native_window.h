@@ -27,4 +27,9 @@ void restore_window(QWidget& window);
 // Raises the window and gives it the keyboard focus, as a request of the current moment.
 void activate_window(QWidget& window);
 
+// Puts a window the window manager does not see (X11BypassWindowManagerHint) beside the
+// virtual desktop, outside every screen, mapped or to be mapped there; the keyboard focus
+// it holds goes where unmapping the window would send it.
+void park_window(QWidget& window);
+
 }  // namespace orvo::framework

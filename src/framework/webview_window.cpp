@@ -60,7 +60,7 @@ constexpr int frame_poll_ms = 16;
 constexpr int frame_settle_ms = 1000;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
-    : QWidget(nullptr), core_(core), label_(options.label), options_(options) {
+    : QWidget(nullptr), core_(core), label_(options.label), options_(options), parks_(options.bypass_window_manager) {
   Qt::WindowFlags flags = Qt::Window;
   if (!options.decorations) flags |= Qt::FramelessWindowHint;
   if (options.always_on_top) flags |= Qt::WindowStaysOnTopHint;
@@ -113,7 +113,13 @@ void WebviewWindow::apply_geometry(const WindowOptions& options) {
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (options.physical_position && options.physical_size) {
-    setGeometry(logical_rect_for_physical(*options.physical_position, *options.physical_size));
+    const QRect logical = logical_rect_for_physical(*options.physical_position, *options.physical_size);
+    // A parked window comes on screen only once it shows the opening's frame (show_opened).
+    if (parks_ && isVisible()) {
+      resize(logical.size());
+    } else {
+      setGeometry(logical);
+    }
   } else {
     resize(options.inner_size.width, options.inner_size.height);
   }
@@ -139,12 +145,12 @@ void WebviewWindow::tell_page_opening(bool open) {
 }
 
 void WebviewWindow::open_page(const WindowOptions& options) {
-  const QRect warm_geometry = geometry();
+  const QSize warm_size = size();
   options_ = options;
   setWindowTitle(QString::fromStdString(options.title));
   apply_geometry(options);
   // A page made ready at another size starts again at this one.
-  if (geometry() != warm_geometry) ++opening_;
+  if (size() != warm_size) ++opening_;
   if (!options.visible) return tell_page_opening(true);
   // Shown now, the view would show what it drew before its unseen frame (its last opening,
   // or nothing yet): the window comes on screen once that frame is in, and only then is the
@@ -158,7 +164,15 @@ void WebviewWindow::open_page(const WindowOptions& options) {
 
 void WebviewWindow::show_opened() {
   tell_page_opening(true);
-  show();
+  if (parks_ && isVisible()) {
+    view_->page()->setVisible(true);
+    // What the parked window shows is in the X server before it moves on screen: the
+    // frame painted while closed, or any paint still pending.
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    if (options_.physical_position) move_window_to(*this, *options_.physical_position);
+  } else {
+    show();
+  }
   if (options_.focused) focus_window();
 }
 
@@ -171,14 +185,22 @@ void WebviewWindow::close_page() {
   background_ = QImage();
   // A web view shows its last frame again when it is next shown, until it draws anew: the
   // page draws itself closed, unseen, so that this is the frame kept for the next opening.
-  hide();
+  leave_screen();
   paint_unseen(nullptr);
 }
 
 void WebviewWindow::paint_unseen(std::function<void()> done) {
   end_unseen_paint();
-  // Shown to the web engine, which then draws, but never mapped on the display.
-  setAttribute(Qt::WA_DontShowOnScreen, true);
+  if (parks_) {
+    // Mapped once, beside the screens, and kept mapped: where the window is see-through and
+    // the X server composites it, every map costs the server a fresh picture of the window's
+    // size, over a hundred milliseconds at 4K.
+    if (!isVisible()) park_window(*this);
+    view_->page()->setVisible(true);
+  } else {
+    // Shown to the web engine, which then draws, but never mapped on the display.
+    setAttribute(Qt::WA_DontShowOnScreen, true);
+  }
   show();
   unseen_painted_ = std::move(done);
   frame_poll_ = new QTimer(this);
@@ -215,8 +237,14 @@ void WebviewWindow::end_unseen_paint() {
   QTimer* poll = std::exchange(frame_poll_, nullptr);
   poll->stop();
   poll->deleteLater();
-  hide();
-  setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (parks_) {
+    // Hidden to the engine, as a page without a window is: it stops drawing frames, and the
+    // parked window keeps the last one.
+    view_->page()->setVisible(false);
+  } else {
+    hide();
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+  }
   if (std::exchange(show_when_painted_, false)) show_opened();
   if (auto painted = std::exchange(unseen_painted_, nullptr)) painted();
 }
@@ -224,6 +252,11 @@ void WebviewWindow::end_unseen_paint() {
 void WebviewWindow::leave_screen_now() {
   show_when_painted_ = false;
   end_unseen_paint();
+  hide();
+}
+
+void WebviewWindow::leave_screen() {
+  if (parks_ && isVisible()) return park_window(*this);
   hide();
 }
 

@@ -45,8 +45,8 @@ class WebviewWindow : public QWidget {
   // at once, and the page draws itself closed unseen.
   void close_page();
   // Shows the page to the web engine without putting it on screen until it has drawn a
-  // frame, then hides it again and calls done: a view's first frame is its slowest, and a
-  // view shows its last frame when next shown.
+  // frame, then hides it again (a parked window stays mapped, hidden to the engine) and calls
+  // done: a view's first frame is its slowest, and a view shows its last frame when next shown.
   void paint_unseen(std::function<void()> done);
   // Ends whatever the window was waiting for and hides it.
   void leave_screen_now();
@@ -62,6 +62,8 @@ class WebviewWindow : public QWidget {
 
  private:
   void apply_geometry(const WindowOptions& options);
+  // Off the screen at once: parked, or hidden.
+  void leave_screen();
   void tell_page_opening(bool open);
   void show_opened();
   // Ends the frame drawn unseen, whether it is in or not; an opening waiting for it shows.
@@ -74,6 +76,9 @@ class WebviewWindow : public QWidget {
   QWebEngineView* view_;
   QWebChannel* channel_;
   PageBridge* bridge_;
+  // A window the window manager does not see stays mapped between openings, parked beside
+  // the screens while its page is kept warm.
+  const bool parks_;
   QImage background_;
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;

@@ -182,4 +182,28 @@ void activate_window(QWidget& window) {
   xcb_flush(x->connection);
 }
 
+void park_window(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+  // Above and left of the desktop's top-left corner, by the window's own size.
+  const QPoint logical(desktop.left() - window.width(), desktop.top() - window.height());
+  auto x = x11();
+  if (!x || !window.isVisible()) {
+    window.move(logical);
+    return;
+  }
+  const qreal ratio = pixel_ratio(window);
+  const xcb_window_t id = xcb_window_t(window.winId());
+  configure_window(window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, qRound(logical.x() * ratio),
+                   qRound(logical.y() * ratio));
+  // Unmapped, a window focused with "revert to parent" (as activate_window and Qt focus
+  // ours) passes the focus to the root window, reverting to nothing.
+  Reply<xcb_get_input_focus_reply_t> focus(
+      xcb_get_input_focus_reply(x->connection, xcb_get_input_focus(x->connection), nullptr), &std::free);
+  if (focus && focus->focus == id) {
+    xcb_set_input_focus(x->connection, XCB_INPUT_FOCUS_NONE, x->root, XCB_CURRENT_TIME);
+    xcb_flush(x->connection);
+  }
+}
+
 }  // namespace orvo::framework

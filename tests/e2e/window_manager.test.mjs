@@ -107,6 +107,16 @@ test("the overlay covers the monitor union, out of the task list, with the keybo
   assert.equal(focused_window(), overlay.id);
   xdotool("key", "Escape");
   await overlay_gone(program);
+  // Closed, it leaves the screen and the keyboard, whether it is unmapped or kept mapped
+  // beside the screens for the next opening.
+  const on_screen = () => {
+    const now = window_info(String(overlay.id));
+    return Boolean(now?.viewable && now.x < union.x + union.width && now.x + now.width > union.x &&
+      now.y < union.y + union.height && now.y + now.height > union.y);
+  };
+  await settle("the overlay off the screen", () => !on_screen() && focused_window() !== overlay.id);
+  assert.equal(on_screen(), false, "the closed overlay covers no screen");
+  assert.notEqual(focused_window(), overlay.id, "the closed overlay keeps no keyboard");
 });
 
 test("a drag on either monitor captures the desktop under it; the editor, then the overlay, has the keyboard", async () => {
