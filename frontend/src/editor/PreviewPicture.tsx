@@ -18,11 +18,16 @@ export function PreviewPicture({ preview }: { preview: CapturePreview }) {
     const ctx = canvas?.getContext("2d");
     if (!area || !canvas || !ctx) return;
     const { image } = preview;
-    canvas.width = image.naturalWidth;
-    canvas.height = image.naturalHeight;
+    canvas.width = image.width;
+    canvas.height = image.height;
     ctx.drawImage(image, 0, 0);
     const box = shown_box(preview, { width: area.clientWidth, height: area.clientHeight });
     Object.assign(canvas.style, { left: `${box.left}px`, top: `${box.top}px`, width: `${box.width}px`, height: `${box.height}px` });
+    // Its pixels go now, not when the element is collected.
+    return () => {
+      canvas.width = 0;
+      canvas.height = 0;
+    };
   }, [preview]);
   return (
     <div ref={cover} style={cover_style}>

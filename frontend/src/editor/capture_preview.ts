@@ -1,6 +1,6 @@
 /** A small picture of a capture that is still being decoded, and the capture's own size. */
 export interface CapturePreview {
-  image: HTMLImageElement;
+  image: ImageBitmap;
   width: number;
   height: number;
 }

@@ -11,7 +11,7 @@ import { decode_capture, png_data_url_prefix } from "./decode/decode_capture";
 import { read_base64_bytes } from "./decode/base64_range";
 import { read_png_size } from "./decode/png_layout";
 import type { CapturePreview } from "./capture_preview";
-import { take_preview } from "../value_previews";
+import { close_preview, take_preview } from "../value_previews";
 
 /** The page state that re-renders the page when it changes; it never redraws the canvas by itself. */
 export interface EditorView {
@@ -167,10 +167,14 @@ export class EditorStore {
     const owner = {};
     const picture = take_preview(b64);
     const size = picture ? read_png_size((start, end) => read_base64_bytes(b64, start, end)) : null;
-    if (!picture || !size) return { owner, shown: Promise.resolve() };
+    if (!picture || !size) {
+      if (picture) close_preview(picture);
+      return { owner, shown: Promise.resolve() };
+    }
+    this.end_preview(this.preview_owner);
     this.preview_owner = owner;
     const on_screen = picture.then((image) => {
-      if (this.preview_owner !== owner) return;
+      if (this.preview_owner !== owner) return image.close();
       this.update({ capture_preview: { image, ...size } });
       return after_next_frame();
     });
@@ -178,9 +182,10 @@ export class EditorStore {
     return { owner, shown: Promise.race([on_screen.then(ignore, ignore), late]) };
   }
 
-  private end_preview(owner: object): void {
-    if (this.preview_owner !== owner) return;
+  private end_preview(owner: object | null): void {
+    if (!owner || this.preview_owner !== owner) return;
     this.preview_owner = null;
+    this.get_view().capture_preview?.image.close();
     this.update({ capture_preview: null });
   }
 
