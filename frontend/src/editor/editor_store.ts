@@ -84,6 +84,14 @@ export class EditorStore {
   readonly get_view = this.state.get;
 
   readonly attach_canvas = (canvas: HTMLCanvasElement | null): void => {
+    // The page unmounts (a kept editor starts afresh at each opening): the capture's pixels
+    // go now, not when the element is collected.
+    if (!canvas && this.canvas) {
+      this.canvas.width = 0;
+      this.canvas.height = 0;
+      release_capture(this.canvas_state.base_image);
+      this.canvas_state.base_image = null;
+    }
     this.canvas = canvas;
   };
 

@@ -41,6 +41,17 @@ export function OverlayPage() {
     return () => window.removeEventListener("keydown", on_key_down);
   }, []);
 
+  // A kept page makes a new canvas at each opening: the old one's pixels, 33 MB at 4K, go as
+  // it unmounts rather than when the element is collected.
+  useEffect(() => {
+    const canvas = canvas_ref.current;
+    return () => {
+      if (!canvas) return;
+      canvas.width = 0;
+      canvas.height = 0;
+    };
+  }, []);
+
   // The canvas follows the window's size: a page kept loaded between openings may have been
   // made at another size than the window it opens in.
   useEffect(() => {
