@@ -120,14 +120,25 @@ describe("closing without a capture", () => {
 });
 
 describe("a rejected capture", () => {
-  it("leaves the overlay at rest, and a new drag sends a new request", async () => {
+  it("keeps the selection drawn while the capture is taken, then leaves the overlay at rest, and a new drag sends a new request", async () => {
     let answers = 0;
+    let refuse!: () => void;
+    const refused = new Promise<void>((resolve) => (refuse = resolve));
     const { page, fake, errors } = await open_overlay({
-      commands: { capture_region: () => (answers++ === 0 ? { reject: "No monitor found" } : { value: null }) },
+      commands: {
+        capture_region: async () => {
+          if (answers++ > 0) return { value: null };
+          await refused;
+          return { reject: "No monitor found" };
+        },
+      },
     });
     await drag(page, [100, 100], [300, 200]);
     await expect.poll(() => fake.calls_of("capture_region").length).toBe(1);
     await settle(page);
+    expect(await pixels(page, [[200, 150]])).toEqual([clear]);
+    refuse();
+    await page.waitForFunction(() => document.querySelector("canvas")!.getContext("2d")!.getImageData(200, 150, 1, 1).data[3] === 115);
     expect(await pixels(page, [[200, 150]])).toEqual([veil]);
     expect(await pixels_off_veil(page, hint_box)).toBeGreaterThan(0);
 

@@ -32,6 +32,10 @@ export function OverlayPage() {
   // A frame is drawn only when it would differ from the last: a 4K veil drawn again on every
   // animation frame keeps the machine busy for nothing, the editor's intake included.
   const stale = useRef(true);
+  // While the capture is taken the overlay draws nothing new: it closes once the capture is
+  // handed on, and a 4K frame drawn meanwhile would compete with the capture for the main
+  // thread. A failed capture brings the rest view back.
+  const capturing = useRef(false);
 
   useEffect(() => {
     const on_key_down = (event: KeyboardEvent) => {
@@ -67,7 +71,7 @@ export function OverlayPage() {
     window.addEventListener("resize", fit);
     let frame = 0;
     const draw = () => {
-      if (stale.current) {
+      if (stale.current && !capturing.current) {
         stale.current = false;
         draw_overlay_frame(ctx, { dragging, start: points.current.start, end: points.current.end });
       }
@@ -101,7 +105,11 @@ export function OverlayPage() {
       return;
     }
     const region = physical_region(rect, device_scale(window.devicePixelRatio));
-    void invoke_command("capture_region", region).catch(ignore);
+    capturing.current = true;
+    void invoke_command("capture_region", region).catch(() => {
+      capturing.current = false;
+      stale.current = true;
+    });
   };
 
   return (
