@@ -58,9 +58,6 @@ constexpr int frame_poll_ms = 16;
 // drawn (every later look at the page draws one more frame, so a render follows), or after
 // a second for a view that renders nothing more.
 constexpr int frame_settle_ms = 1000;
-// Long enough for the editor to show a capture that closed the overlay; a reopening within it
-// waits for the closed frame instead.
-constexpr int closed_frame_delay_ms = 500;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
     : QWidget(nullptr), core_(core), label_(options.label), options_(options), parks_(options.bypass_window_manager) {
@@ -158,7 +155,6 @@ void WebviewWindow::open_page(const WindowOptions& options) {
   // Shown now, the view would show what it drew before its unseen frame (its last opening,
   // or nothing yet): the window comes on screen once that frame is in, and only then is the
   // page told that it is open, so that it takes no input meant for what lies beneath.
-  draw_closed_frame_if_due();
   if (frame_poll_) {
     show_when_painted_ = true;
     return;
@@ -189,17 +185,8 @@ void WebviewWindow::close_page() {
   background_ = QImage();
   // A web view shows its last frame again when it is next shown, until it draws anew: the
   // page draws itself closed, unseen, so that this is the frame kept for the next opening.
-  // A moment later, or at once when the next opening comes first: a capture closes the
-  // overlay as it hands its image to the editor, and a 4K frame drawn now would hold up the
-  // editor's intake on this thread.
   leave_screen();
-  if (parks_) view_->page()->setVisible(false);
-  closed_frame_due_ = true;
-  QTimer::singleShot(closed_frame_delay_ms, this, [this] { draw_closed_frame_if_due(); });
-}
-
-void WebviewWindow::draw_closed_frame_if_due() {
-  if (std::exchange(closed_frame_due_, false)) paint_unseen(nullptr);
+  paint_unseen(nullptr);
 }
 
 void WebviewWindow::paint_unseen(std::function<void()> done) {
@@ -263,7 +250,6 @@ void WebviewWindow::end_unseen_paint() {
 }
 
 void WebviewWindow::leave_screen_now() {
-  closed_frame_due_ = false;
   show_when_painted_ = false;
   end_unseen_paint();
   hide();

@@ -69,7 +69,6 @@ class WebviewWindow : public QWidget {
   // Ends the frame drawn unseen, whether it is in or not; an opening waiting for it shows.
   void end_unseen_paint();
   void count_view_renders();
-  void draw_closed_frame_if_due();
 
   AppCore& core_;
   std::string label_;
@@ -94,8 +93,6 @@ class WebviewWindow : public QWidget {
   std::function<void()> unseen_painted_;
   // An opening came while the page was drawing unseen: it shows once that is done.
   bool show_when_painted_ = false;
-  // The page was told that its window closed and is yet to draw that, unseen.
-  bool closed_frame_due_ = false;
 };
 
 }  // namespace orvo::framework
