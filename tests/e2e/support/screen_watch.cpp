@@ -20,10 +20,23 @@ struct Rgb {
 };
 
 Rgb pixel(xcb_connection_t* connection, xcb_window_t root, int x, int y) {
-  xcb_get_image_reply_t* reply = xcb_get_image_reply(
-      connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u),
-      nullptr);
-  if (reply == nullptr) std::exit(1);
+  xcb_get_image_reply_t* reply = nullptr;
+  // A read the server refuses once (seen on a busy machine under a window manager) is read
+  // again; only one that keeps failing ends the watch, saying why.
+  for (int attempt = 0; reply == nullptr; ++attempt) {
+    xcb_generic_error_t* error = nullptr;
+    reply = xcb_get_image_reply(
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(x), int16_t(y), 1, 1, ~0u),
+        &error);
+    if (reply != nullptr) break;
+    const int code = error != nullptr ? error->error_code : -1;
+    free(error);
+    if (attempt >= 20 || xcb_connection_has_error(connection)) {
+      std::fprintf(stderr, "screen_watch: reading the pixel at %d,%d failed (X error %d)\n", x, y, code);
+      std::exit(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   const uint8_t* bgrx = xcb_get_image_data(reply);
   const Rgb colour{bgrx[2], bgrx[1], bgrx[0]};
   free(reply);

@@ -13,6 +13,7 @@ export async function watch_until_veiled(points, action) {
     });
   });
   action();
-  await done;
+  const code = await done;
+  if (code !== 0) throw new Error(`the screen watch ended with exit code ${code}`);
   return JSON.parse(output.slice("watching\n".length));
 }
