@@ -6,7 +6,6 @@
 #include <QRegion>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,8 @@ QImage opaque_picture(int width, int height) {
   const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
   const std::size_t rounded = (bytes + huge_page - 1) / huge_page * huge_page;
   void* pixels = std::aligned_alloc(huge_page, rounded);
-  if (!pixels) throw std::bad_alloc();
+  // No memory for it: the overlay opens without its picture, as every failure there is absorbed.
+  if (!pixels) return QImage();
   madvise(pixels, rounded, MADV_HUGEPAGE);
   return QImage(static_cast<uchar*>(pixels), width, height, qsizetype(width) * 4, QImage::Format_RGB32, std::free,
                 pixels);
@@ -34,6 +34,7 @@ QImage opaque_picture(int width, int height) {
 
 QImage frozen_picture(const FrozenFrame& frame, const DesktopRect& area) {
   QImage picture = opaque_picture(area.width, area.height);
+  if (picture.isNull()) return picture;
   const QRect whole = picture.rect();
   QRegion covered;
   std::vector<std::pair<const platform::RgbaImage*, QRect>> placed;
