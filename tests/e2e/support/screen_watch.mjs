@@ -5,7 +5,8 @@ import { spawn } from "node:child_process";
 export async function watch_until_veiled(points, action) {
   const child = spawn(process.env.ORVO_SCREEN_WATCH, points.map(([x, y]) => `${x},${y}`), { stdio: ["ignore", "pipe", "inherit"] });
   let output = "";
-  const done = new Promise((resolve) => child.on("exit", resolve));
+  // "close", not "exit": the process may be gone before its last line has been read.
+  const done = new Promise((resolve) => child.on("close", resolve));
   await new Promise((resolve) => {
     child.stdout.on("data", (chunk) => {
       output += chunk;
