@@ -161,21 +161,26 @@ class Screen {
     return colour;
   }
 
-  // The whole root window through shared memory, as BGRX rows.
-  const uint8_t* grab() {
+  // Every `step`th row of the root window through shared memory, as BGRX rows one after
+  // another. The X server is single-threaded: grabbing the whole 4K root at every look
+  // (33 MB copied each time) would keep it too busy to show what the program draws.
+  const uint8_t* grab_rows(int step) {
     const int width = screen_->width_in_pixels, height = screen_->height_in_pixels;
+    const int rows = (height + step - 1) / step;
     if (segment_ == nullptr) {
-      const int id = shmget(IPC_PRIVATE, size_t(width) * height * 4, IPC_CREAT | 0600);
+      const int id = shmget(IPC_PRIVATE, size_t(width) * rows * 4, IPC_CREAT | 0600);
       if (id < 0) fail("no shared memory");
       segment_ = static_cast<uint8_t*>(shmat(id, nullptr, 0));
       shmctl(id, IPC_RMID, nullptr);
       shm_ = xcb_generate_id(xcb_);
       xcb_shm_attach(xcb_, shm_, uint32_t(id), 0);
     }
-    free(xcb_shm_get_image_reply(xcb_,
-                                 xcb_shm_get_image(xcb_, screen_->root, 0, 0, uint16_t(width), uint16_t(height), ~0u,
-                                                   XCB_IMAGE_FORMAT_Z_PIXMAP, shm_, 0),
-                                 nullptr));
+    std::vector<xcb_shm_get_image_cookie_t> asked;
+    for (int row = 0; row < rows; ++row) {
+      asked.push_back(xcb_shm_get_image(xcb_, screen_->root, 0, int16_t(row * step), uint16_t(width), 1, ~0u,
+                                        XCB_IMAGE_FORMAT_Z_PIXMAP, shm_, uint32_t(size_t(row) * width * 4)));
+    }
+    for (auto cookie : asked) free(xcb_shm_get_image_reply(xcb_, cookie, nullptr));
     return segment_;
   }
 
@@ -275,13 +280,16 @@ int clear(Screen& screen, int argc, char** argv, Rgb desktop) {
   return 0;
 }
 
-// Whether the colour shows anywhere outside the excluded rectangle, looked at on a grid.
+// Whether the colour shows anywhere outside the excluded rectangle, looked at on a grid
+// (every 4th pixel of every 8th row: a capture shown in the editor is hundreds of pixels wide).
 bool shows_outside(Screen& screen, Rgb colour, const int exclude[4]) {
-  const uint8_t* bgrx = screen.grab();
-  for (int y = 0; y < screen.height(); y += 4) {
-    for (int x = 0; x < screen.width(); x += 4) {
+  constexpr int row_step = 8, column_step = 4;
+  const uint8_t* bgrx = screen.grab_rows(row_step);
+  for (int row = 0; row * row_step < screen.height(); ++row) {
+    const int y = row * row_step;
+    for (int x = 0; x < screen.width(); x += column_step) {
       if (x >= exclude[0] && x < exclude[0] + exclude[2] && y >= exclude[1] && y < exclude[1] + exclude[3]) continue;
-      const uint8_t* p = bgrx + (size_t(y) * screen.width() + x) * 4;
+      const uint8_t* p = bgrx + (size_t(row) * screen.width() + x) * 4;
       if (same({p[2], p[1], p[0]}, colour, 3)) return true;
     }
   }

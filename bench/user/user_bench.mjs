@@ -414,6 +414,7 @@ function print_ocr(o) {
 
 console.log(`\nScreen ${width} x ${height}; ${cpus().length} cores; load average ${load()} at the start; program ${env.ORVO_PROGRAM}`);
 console.log(`What the user waits for (medians; n = samples; white = openings that showed a near-white frame first):`);
+console.log(`(a capture counts as shown once its marker colour is seen on every 8th row of the root window: reading all of a 4K root at each look kept the X server too busy to draw)`);
 console.log(`  ${"".padEnd(66)} ${"ours".padStart(8)} ${"n".padStart(3)} ${"white".padStart(5)}   ${"peer".padStart(8)} ${"n".padStart(3)} ${"white".padStart(5)}  ratio`);
 const tray = await start_tray_host();
 try {
