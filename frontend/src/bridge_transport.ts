@@ -8,9 +8,10 @@
  * large value, a one-time address on our own origin: "url", whose body is the value's JSON,
  * or "text_url" for a string, whose body is the string itself (large captures travel that
  * way because the channel is slow for megabytes). A "text_url" may come with "preview_url",
- * a PNG picture of what the string holds (see value_previews.ts).
+ * a PNG picture of what the string holds, and "preview_size", the size of the image the string
+ * holds (see value_previews.ts).
  */
-import { keep_preview, load_preview } from "./value_previews";
+import { announce_arriving_preview, close_preview, keep_preview, load_preview } from "./value_previews";
 
 export interface BridgeTransport {
   send(message: string): void;
@@ -30,6 +31,7 @@ export interface ReplyMessage {
   url?: string;
   text_url?: string;
   preview_url?: string;
+  preview_size?: unknown;
 }
 
 export interface EventMessage {
@@ -39,6 +41,7 @@ export interface EventMessage {
   url?: string;
   text_url?: string;
   preview_url?: string;
+  preview_size?: unknown;
 }
 
 export type NativeMessage = ReplyMessage | EventMessage;
@@ -63,13 +66,37 @@ function parse_json(text: string): Promise<unknown> {
   }
 }
 
-export function message_value(message: { value?: unknown; payload?: unknown; url?: string; text_url?: string; preview_url?: string }, key: "value" | "payload"): Promise<unknown> {
+interface ValueMessage {
+  value?: unknown;
+  payload?: unknown;
+  url?: string;
+  text_url?: string;
+  preview_url?: string;
+  preview_size?: unknown;
+}
+
+function image_size(size: unknown): { width: number; height: number } | null {
+  if (typeof size !== "object" || size === null) return null;
+  const { width, height } = size as { width?: unknown; height?: unknown };
+  return typeof width === "number" && typeof height === "number" && width > 0 && height > 0 ? { width, height } : null;
+}
+
+export function message_value(message: ValueMessage, key: "value" | "payload"): Promise<unknown> {
   if (typeof message.text_url === "string") {
     const preview = typeof message.preview_url === "string" ? load_preview(message.preview_url) : null;
-    return read_url_text(message.text_url).then((text) => {
-      if (preview) keep_preview(text, preview);
-      return text;
-    });
+    const text = read_url_text(message.text_url).then(
+      (text) => {
+        if (preview) keep_preview(text, preview);
+        return text;
+      },
+      (reason: unknown) => {
+        if (preview) close_preview(preview);
+        throw reason;
+      },
+    );
+    const size = image_size(message.preview_size);
+    if (preview && size) announce_arriving_preview({ picture: preview, ...size, arrived: text });
+    return text;
   }
   if (typeof message.url === "string") return read_url_text(message.url).then(parse_json);
   return Promise.resolve(message[key] ?? null);

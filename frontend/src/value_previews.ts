@@ -1,9 +1,10 @@
 /**
  * Pictures the native side sends along with a large string value (a small version of a
- * capture, which the editor shows while it decodes the capture itself). A picture starts
- * loading as its message arrives, alongside the value, and is kept by the value it shows
- * until a page takes it, and with it the duty to close it. Only the latest few are kept: a
- * value that nothing takes must not pin its picture.
+ * capture, which the editor shows while the capture is read and decoded). A picture starts
+ * loading as its message arrives, alongside the value; those who watch arrivals may show it
+ * at once. Once the value is in, the picture is kept by it until a page takes it, and with it
+ * the duty to close it. Only the latest few are kept: a value that nothing takes must not pin
+ * its picture.
  */
 const kept: Array<{ value: string; picture: Promise<ImageBitmap> }> = [];
 const kept_limit = 4;
@@ -36,4 +37,26 @@ export function take_preview(value: string): Promise<ImageBitmap> | null {
 
 export function close_preview(picture: Promise<ImageBitmap>): void {
   picture.then((bitmap) => bitmap.close(), () => undefined);
+}
+
+/** A picture whose value is still on its way. */
+export interface ArrivingPreview {
+  picture: Promise<ImageBitmap>;
+  /** The size of the image the value holds, which the picture shows smaller. */
+  width: number;
+  height: number;
+  /** Settles once the value is in (and keeps the picture), or could not be read. */
+  arrived: Promise<unknown>;
+}
+
+const watchers = new Set<(arriving: ArrivingPreview) => void>();
+
+/** Calls `watcher` with every picture that starts arriving, until the returned stop. */
+export function watch_arriving_previews(watcher: (arriving: ArrivingPreview) => void): () => void {
+  watchers.add(watcher);
+  return () => watchers.delete(watcher);
+}
+
+export function announce_arriving_preview(arriving: ArrivingPreview): void {
+  for (const watcher of watchers) watcher(arriving);
 }

@@ -61,7 +61,7 @@ void capture_fullscreen(framework::AppHandle app, SharedAppState state) {
     if (!started) std::cerr << "fullscreen capture failed: " << started.error() << std::endl;
     return;
   }
-  (void)editor->emit_event("capture-ready", Json(*stored));
+  (void)editor->emit_event("capture-ready", stored);
   (void)editor->show();
   (void)editor->set_focus();
 }

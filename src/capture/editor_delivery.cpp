@@ -10,10 +10,6 @@
 
 namespace orvo::capture {
 
-namespace {
-Json capture_payload(const CaptureText& text) { return text ? Json(*text) : Json(""); }
-}  // namespace
-
 framework::WindowOptions editor_window_options() {
   framework::WindowOptions options;
   options.label = "editor";
@@ -36,7 +32,7 @@ PreviewBox editor_preview_box(const framework::AppHandle& app) {
 
 CaptureText keep_capture(const framework::AppHandle& app, EncodedCapture capture) {
   auto text = std::make_shared<const std::string>(std::move(capture.text));
-  app.set_value_preview(text, std::string(capture.preview_png.begin(), capture.preview_png.end()));
+  app.set_value_preview(text, {std::string(capture.preview_png.begin(), capture.preview_png.end()), capture.width, capture.height});
   return text;
 }
 
@@ -51,7 +47,7 @@ Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& 
     return framework::spawn_detached_thread(
         [editor = *built, text = std::move(text)] { emit_capture_ready_later(editor, text); });
   }
-  (void)editor->emit_event("capture-ready", capture_payload(text));
+  (void)editor->emit_event("capture-ready", text);
   (void)editor->show();
   (void)editor->set_focus();
   return {};
@@ -59,12 +55,12 @@ Status deliver_to_editor(const framework::AppHandle& app, const SharedAppState& 
 
 void emit_capture_ready_later(framework::WindowHandle editor, CaptureText text) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  (void)editor.emit_event("capture-ready", capture_payload(text));
+  (void)editor.emit_event("capture-ready", text);
 }
 
 void emit_auto_claude_later(framework::AppHandle app) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1600));
-  if (auto editor = app.get_window_by_label("editor")) (void)editor->emit_event("auto-claude", nullptr);
+  if (auto editor = app.get_window_by_label("editor")) (void)editor->emit_event("auto-claude", Json(nullptr));
 }
 
 }  // namespace orvo::capture

@@ -9,7 +9,7 @@ namespace orvo::capture {
 Result<EncodedCapture> encode_capture(const PixelRows& image, PreviewBox box) {
   auto png = encode_png(image);
   if (!png) return fail(png.error());
-  EncodedCapture encoded{base64_encode(*png), {}};
+  EncodedCapture encoded{base64_encode(*png), {}, image.width(), image.height()};
   if (image.width() >= 2 * std::uint64_t{box.width} || image.height() >= 2 * std::uint64_t{box.height}) {
     const std::uint32_t factor = shrink_factor(image.width(), image.height(), box.width, box.height);
     if (auto preview = encode_png(ScaledRows(image, factor))) encoded.preview_png = std::move(*preview);

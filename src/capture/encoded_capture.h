@@ -21,6 +21,9 @@ struct PreviewBox {
 struct EncodedCapture {
   std::string text;
   std::vector<std::uint8_t> preview_png;
+  // The capture's own size, which the preview shows smaller.
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
 };
 
 // The image as PNG and base64, and its preview: shrunk by the least whole factor that fits the

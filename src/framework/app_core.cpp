@@ -138,7 +138,7 @@ void AppCore::keep_tray_icon(QSystemTrayIcon* icon) {
   tray_icons_.push_back(icon);
 }
 
-void AppCore::emit_event(const std::string& name, const Json& payload) {
+void AppCore::emit_event(const std::string& name, const PageValue& payload) {
   for (auto& [label, window] : windows_) {
     if (!window) continue;
     QPointer<PageBridge> bridge(&window->bridge());
@@ -149,22 +149,32 @@ void AppCore::emit_event(const std::string& name, const Json& payload) {
   }
 }
 
-void AppCore::send_to_page(QPointer<PageBridge> bridge, Json message, const Json& value, const char* value_key) {
+void AppCore::send_to_page(QPointer<PageBridge> bridge, Json message, const PageValue& value, const char* value_key) {
   if (!bridge) return;
   // A large string (a capture) is served as it is, sparing both sides a pass over megabytes
   // of JSON; any other large value is served as its JSON text.
-  if (value.is_string() && value.get_ref<const std::string&>().size() > inline_value_limit) {
-    message["text_url"] = app_origin() + payloads_.put({value.get<std::string>(), "text/plain; charset=utf-8"});
-    if (auto preview = payloads_.put_preview_of(value.get_ref<const std::string&>())) {
-      message["preview_url"] = app_origin() + *preview;
-    }
-  } else if (std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (const auto* shared = std::get_if<SharedText>(&value)) {
+    if (*shared && (*shared)->size() > inline_value_limit) put_text_reference(message, *shared);
+    else message[value_key] = *shared ? **shared : std::string();
+  } else if (const Json& json = std::get<Json>(value);
+             json.is_string() && json.get_ref<const std::string&>().size() > inline_value_limit) {
+    put_text_reference(message, std::make_shared<const std::string>(json.get<std::string>()));
+  } else if (std::string text = json.dump(-1, ' ', false, Json::error_handler_t::replace);
              text.size() > inline_value_limit) {
-    message["url"] = app_origin() + payloads_.put({std::move(text), "application/json"});
+    message["url"] = app_origin() + payloads_.put({std::make_shared<const std::string>(std::move(text)), "application/json"});
   } else {
-    message[value_key] = value;
+    message[value_key] = json;
   }
   bridge->deliver(message.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void AppCore::put_text_reference(Json& message, SharedText text) {
+  auto preview = payloads_.put_preview_of(*text);
+  message["text_url"] = app_origin() + payloads_.put({std::move(text), "text/plain; charset=utf-8"});
+  if (preview) {
+    message["preview_url"] = app_origin() + preview->path;
+    message["preview_size"] = Json{{"width", preview->width}, {"height", preview->height}};
+  }
 }
 
 void AppCore::handle_page_message(PageBridge& bridge, std::string text) {
@@ -175,7 +185,7 @@ void AppCore::handle_page_message(PageBridge& bridge, std::string text) {
 
   QPointer<PageBridge> target(&bridge);
   std::weak_ptr<AppCore> weak = self_;
-  auto sender = [weak, target, id](bool ok, Json value) {
+  auto sender = [weak, target, id](bool ok, PageValue value) {
     auto core = weak.lock();
     if (!core) return;
     core->handle().run_on_main([core, target, id, ok, value = std::move(value)] {

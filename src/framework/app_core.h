@@ -12,6 +12,7 @@
 #include "framework/app_handle.h"
 #include "framework/command_call.h"
 #include "framework/managed_state.h"
+#include "framework/page_value.h"
 #include "framework/payload_store.h"
 #include "framework/plugin.h"
 #include "framework/warm_pages.h"
@@ -55,7 +56,7 @@ class AppCore : public QObject {
   void close_window(const std::string& label);
   void close_window(WebviewWindow& closing);
 
-  void emit_event(const std::string& name, const Json& payload);
+  void emit_event(const std::string& name, const PageValue& payload);
   void handle_page_message(PageBridge& bridge, std::string text);
 
   // Keeps a tray icon alive for the rest of the process.
@@ -64,7 +65,9 @@ class AppCore : public QObject {
 
  private:
   void handle_framework_operation(const CommandCall& call, PageBridge& bridge);
-  void send_to_page(QPointer<PageBridge> bridge, Json message, const Json& value, const char* value_key);
+  void send_to_page(QPointer<PageBridge> bridge, Json message, const PageValue& value, const char* value_key);
+  // A large string goes by reference, with its preview when it has one.
+  void put_text_reference(Json& message, SharedText text);
   void window_gone(const std::string& label);
   void end_loop_without_windows();
   QWebEngineProfile* make_profile();

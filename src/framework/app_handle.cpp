@@ -47,7 +47,7 @@ std::optional<WindowHandle> AppHandle::get_window_by_label(const std::string& la
   return WindowHandle(*this, label);
 }
 
-Status AppHandle::emit_event(const std::string& name, const Json& payload) const {
+Status AppHandle::emit_event(const std::string& name, const PageValue& payload) const {
   if (!core_) return gone();
   // On the main thread at once: a queued send would wait behind work already queued there,
   // such as the overlay's teardown after a capture.
@@ -60,8 +60,8 @@ Status AppHandle::emit_event(const std::string& name, const Json& payload) const
   return {};
 }
 
-void AppHandle::set_value_preview(std::shared_ptr<const std::string> value, std::string png) const {
-  if (core_) core_->payloads().set_preview(std::move(value), std::move(png));
+void AppHandle::set_value_preview(std::shared_ptr<const std::string> value, PayloadStore::Preview preview) const {
+  if (core_) core_->payloads().set_preview(std::move(value), std::move(preview));
 }
 
 ManagedState& AppHandle::state() const { return core_->state(); }

@@ -8,6 +8,8 @@
 
 #include "framework/json.h"
 #include "framework/managed_state.h"
+#include "framework/page_value.h"
+#include "framework/payload_store.h"
 #include "framework/window_options.h"
 #include "platform/result.h"
 
@@ -34,11 +36,11 @@ class AppHandle {
   std::optional<WindowHandle> get_window_by_label(const std::string& label) const;
 
   // Delivers to every page, in every window, that listens for the name.
-  Status emit_event(const std::string& name, const Json& payload) const;
+  Status emit_event(const std::string& name, const PageValue& payload) const;
 
   // A small picture of a large string value, sent along with the value to every page it goes
   // to from now on (the latest one set replaces the one before); any thread.
-  void set_value_preview(std::shared_ptr<const std::string> value, std::string png) const;
+  void set_value_preview(std::shared_ptr<const std::string> value, PayloadStore::Preview preview) const;
 
   ManagedState& state() const;
   template <typename T>
@@ -70,7 +72,7 @@ class WindowHandle {
   Status set_position(Position physical) const;
   Status set_size(Size physical) const;
   Status close() const;
-  Status emit_event(const std::string& name, const Json& payload) const { return app_.emit_event(name, payload); }
+  Status emit_event(const std::string& name, const PageValue& payload) const { return app_.emit_event(name, payload); }
   // A picture painted beneath a transparent page (the overlay's frozen screens).
   Status set_background(const QImage& image) const;
   // Runs on the main thread once the window has closed, however it was closed (its page may

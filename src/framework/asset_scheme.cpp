@@ -5,6 +5,7 @@
 #include <QWebEngineUrlScheme>
 
 #include "framework/heap_trim.h"
+#include "framework/shared_text_device.h"
 #include "framework/mime_types.h"
 #include "framework/origin.h"
 
@@ -34,30 +35,26 @@ void AssetSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     return;
   }
   const std::string path = url.path(QUrl::FullyEncoded).toStdString();
-  QByteArray body;
-  std::string type;
   if (path.starts_with(PayloadStore::prefix)) {
     auto payload = payloads_.take(path);
     if (!payload) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
       return;
     }
-    body = QByteArray::fromStdString(payload->bytes);
-    type = std::move(payload->type);
     // Once the engine has read the body and let go of its copies, and off the time the page
     // takes the value up: the trim walks every thread's heap.
     connect(job, &QObject::destroyed, this, [this] { trim_timer_.start(); });
-  } else {
-    auto bytes = assets_->get(path);
-    if (!bytes) {
-      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-      return;
-    }
-    body = QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
-    type = mime_type_for(path);
+    job->reply(QByteArray::fromStdString(payload->type), new SharedTextDevice(std::move(payload->bytes), job));
+    return;
+  }
+  auto bytes = assets_->get(path);
+  if (!bytes) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
   }
   auto* buffer = new QBuffer(job);
-  buffer->setData(body);
+  buffer->setData(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+  const std::string_view type = mime_type_for(path);
   job->reply(QByteArray(type.data(), static_cast<qsizetype>(type.size())), buffer);
 }
 

@@ -15,7 +15,7 @@ CommandCall::Responder::~Responder() {
   if (!answered.exchange(true) && sender) sender(false, Json("the call was dropped before it was answered"));
 }
 
-void CommandCall::answer(bool ok, Json value) const {
+void CommandCall::answer(bool ok, PageValue value) const {
   if (responder_->answered.exchange(true)) return;
   responder_->sender(ok, std::move(value));
 }

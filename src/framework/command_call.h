@@ -7,6 +7,7 @@
 
 #include "framework/app_handle.h"
 #include "framework/json.h"
+#include "framework/page_value.h"
 #include "platform/result.h"
 
 namespace orvo::framework {
@@ -16,7 +17,7 @@ namespace orvo::framework {
 // page promise is ever left pending.
 class CommandCall {
  public:
-  using Sender = std::function<void(bool ok, Json value)>;
+  using Sender = std::function<void(bool ok, PageValue value)>;
 
   CommandCall(std::string name, Json args, std::string window_label, AppHandle app, Sender sender);
 
@@ -26,6 +27,8 @@ class CommandCall {
   const AppHandle& app() const { return app_; }
 
   void reply(Json value) const { answer(true, std::move(value)); }
+  // A large string answer, shared rather than copied.
+  void reply_text(SharedText text) const { answer(true, std::move(text)); }
   void reject(std::string message) const { answer(false, Json(std::move(message))); }
   void answer(Result<Json> result) const {
     if (result) reply(std::move(*result));
@@ -38,7 +41,7 @@ class CommandCall {
     std::atomic<bool> answered{false};
     ~Responder();
   };
-  void answer(bool ok, Json value) const;
+  void answer(bool ok, PageValue value) const;
 
   std::string name_;
   Json args_;

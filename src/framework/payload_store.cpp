@@ -21,20 +21,21 @@ std::string PayloadStore::put(Body body) {
   return path;
 }
 
-void PayloadStore::set_preview(std::shared_ptr<const std::string> value, std::string png) {
+void PayloadStore::set_preview(std::shared_ptr<const std::string> value, Preview preview) {
   std::lock_guard lock(mutex_);
   preview_value_ = std::move(value);
-  preview_png_ = std::move(png);
+  preview_ = std::move(preview);
 }
 
-std::optional<std::string> PayloadStore::put_preview_of(const std::string& value) {
-  std::string png;
+std::optional<PayloadStore::ServedPreview> PayloadStore::put_preview_of(const std::string& value) {
+  Preview preview;
   {
     std::lock_guard lock(mutex_);
-    if (!preview_value_ || preview_png_.empty() || *preview_value_ != value) return std::nullopt;
-    png = preview_png_;
+    if (!preview_value_ || preview_.png.empty() || *preview_value_ != value) return std::nullopt;
+    preview = preview_;
   }
-  return put({std::move(png), "image/png"});
+  return ServedPreview{put({std::make_shared<const std::string>(std::move(preview.png)), "image/png"}), preview.width,
+                       preview.height};
 }
 
 std::optional<PayloadStore::Body> PayloadStore::take(const std::string& path) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+
+#include "framework/page_value.h"
 
 namespace orvo::framework {
 
@@ -14,7 +17,7 @@ namespace orvo::framework {
 class PayloadStore {
  public:
   struct Body {
-    std::string bytes;
+    SharedText bytes;
     // The MIME type it is served with.
     std::string type;
   };
@@ -24,10 +27,22 @@ class PayloadStore {
   std::optional<Body> take(const std::string& path);
 
   // A picture of a large string value (the latest one set), served with the value wherever
-  // it is sent, so that a page can show it while it reads and decodes the value.
-  void set_preview(std::shared_ptr<const std::string> value, std::string png);
-  // The path of a new copy of the preview, when the value is the one it was set for.
-  std::optional<std::string> put_preview_of(const std::string& value);
+  // it is sent, so that a page can show it while it reads and decodes the value. `width` and
+  // `height` are those of the image the value holds, which the picture shows smaller: the page
+  // can lay the picture out before the value has arrived.
+  struct Preview {
+    std::string png;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+  };
+  void set_preview(std::shared_ptr<const std::string> value, Preview preview);
+  // Where a new copy of the preview is served (`path`), when the value is the one it was set for.
+  struct ServedPreview {
+    std::string path;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+  };
+  std::optional<ServedPreview> put_preview_of(const std::string& value);
 
   static constexpr const char* prefix = "/__payload/";
 
@@ -39,7 +54,7 @@ class PayloadStore {
   };
   std::map<std::string, Stored> values_;
   std::shared_ptr<const std::string> preview_value_;
-  std::string preview_png_;
+  Preview preview_;
 };
 
 }  // namespace orvo::framework

@@ -67,7 +67,8 @@ const std::map<std::string, Body, std::less<>>& commands() {
       {"get_pending_capture",
        [](const CommandCall& call) {
          CaptureText text = app_state(call)->pending_capture.read();
-         call.reply(text ? Json(*text) : Json(nullptr));
+         if (text) call.reply_text(std::move(text));
+         else call.reply(nullptr);
        }},
       {"save_png_to_file",
        [](const CommandCall& call) {

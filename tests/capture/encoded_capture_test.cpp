@@ -61,6 +61,8 @@ TEST(EncodeCapture, APreviewComesOnlyWithACaptureAtLeastTwiceTheBoxAndShowsIt) {
   const auto capture = test_support::decode_png(*base64_decode(encoded->text));
   ASSERT_TRUE(capture.has_value()) << capture.error();
   EXPECT_EQ(capture->pixels, large.pixels);
+  EXPECT_EQ(encoded->width, 300u);
+  EXPECT_EQ(encoded->height, 100u);
   const auto preview = test_support::decode_png(encoded->preview_png);
   ASSERT_TRUE(preview.has_value()) << preview.error();
   EXPECT_EQ(preview->width, 100u);

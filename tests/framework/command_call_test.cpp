@@ -15,7 +15,7 @@ struct Sent {
 TEST(CommandCall, IsAnsweredExactlyOnceAcrossCopies) {
   std::vector<Sent> sent;
   {
-    CommandCall call("x", Json::object(), "editor", AppHandle(), [&](bool ok, Json value) { sent.push_back({ok, value}); });
+    CommandCall call("x", Json::object(), "editor", AppHandle(), [&](bool ok, PageValue value) { sent.push_back({ok, std::get<Json>(value)}); });
     CommandCall copy = call;
     copy.reply("first");
     call.reject("second");
@@ -29,7 +29,7 @@ TEST(CommandCall, IsAnsweredExactlyOnceAcrossCopies) {
 TEST(CommandCall, ACallDroppedUnansweredIsRejected) {
   std::vector<Sent> sent;
   {
-    CommandCall call("x", Json::object(), "editor", AppHandle(), [&](bool ok, Json value) { sent.push_back({ok, value}); });
+    CommandCall call("x", Json::object(), "editor", AppHandle(), [&](bool ok, PageValue value) { sent.push_back({ok, std::get<Json>(value)}); });
     CommandCall copy = call;
   }
   ASSERT_EQ(sent.size(), 1u);

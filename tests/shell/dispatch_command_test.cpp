@@ -21,6 +21,12 @@ struct Answer {
 };
 
 // Calls the dispatcher as a page would and waits for the one answer.
+// What the page would read: a shared string answer is its text.
+Json as_json(const framework::PageValue& value) {
+  if (const auto* text = std::get_if<framework::SharedText>(&value)) return *text ? Json(**text) : Json("");
+  return std::get<Json>(value);
+}
+
 class Dispatcher : public ::testing::Test {
  protected:
   Dispatcher() : core_(std::make_shared<AppCore>(framework::AppContext{}, std::vector<std::unique_ptr<framework::Plugin>>{}, nullptr)) {
@@ -31,9 +37,9 @@ class Dispatcher : public ::testing::Test {
     auto answer = std::make_shared<std::optional<Answer>>();
     auto count = std::make_shared<int>(0);
     {
-      CommandCall command(name, std::move(args), "editor", AppHandle(core_), [answer, count](bool ok, Json value) {
+      CommandCall command(name, std::move(args), "editor", AppHandle(core_), [answer, count](bool ok, framework::PageValue value) {
         ++*count;
-        *answer = Answer{ok, std::move(value)};
+        *answer = Answer{ok, as_json(value)};
       });
       bool taken = dispatch_command(command);
       if (handled) *handled = taken;
@@ -107,9 +113,9 @@ TEST_F(Dispatcher, SummaryDecodesInsideItsTask) {
   std::optional<Answer> answer;
   bool handled;
   {
-    CommandCall command("summarize_notes", Json::object(), "editor", AppHandle(core_), [&](bool ok, Json value) {
+    CommandCall command("summarize_notes", Json::object(), "editor", AppHandle(core_), [&](bool ok, framework::PageValue value) {
       std::lock_guard lock(mutex);
-      answer = Answer{ok, std::move(value)};
+      answer = Answer{ok, as_json(value)};
       done.notify_all();
     });
     handled = dispatch_command(command);

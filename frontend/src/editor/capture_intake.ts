@@ -1,6 +1,7 @@
 import { invoke_command, listen_event, type Unsubscribe } from "../platform";
 import { DeliveryGate } from "./delivery_gate";
 import type { EditorStore } from "./editor_store";
+import { watch_arriving_previews } from "../value_previews";
 
 function ignore(): void {}
 
@@ -17,6 +18,12 @@ export function start_capture_intake(store: EditorStore): () => void {
     if (stopped) unsubscribe().catch(ignore);
     else unsubscribes.push(unsubscribe);
   };
+
+  // A capture's picture is shown as it starts arriving, ahead of the capture itself, unless
+  // the capture may turn out to be a repeat that the gate holds back.
+  const stop_watching = watch_arriving_previews((arriving) => {
+    if (gate.takes_any()) store.show_arriving_preview(arriving);
+  });
 
   // Started in this order, none waiting for another: an event sent before the subscription
   // is in place never arrives, and the pull covers it.
@@ -38,6 +45,7 @@ export function start_capture_intake(store: EditorStore): () => void {
 
   return () => {
     stopped = true;
+    stop_watching();
     for (const unsubscribe of unsubscribes) unsubscribe().catch(ignore);
   };
 }

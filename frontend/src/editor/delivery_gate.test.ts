@@ -27,4 +27,23 @@ describe("DeliveryGate", () => {
     });
     expect(taken).toEqual(accepted);
   });
+
+  it.each<{ name: string; deliveries: Delivery[]; at: number; takes_any: boolean }>([
+    { name: "nothing delivered yet", deliveries: [], at: 0, takes_any: true },
+    { name: "a pull, its twin event still to come", deliveries: [["pull", "A"]], at: 600, takes_any: false },
+    { name: "a pull whose twin event was lost", deliveries: [["pull", "A"]], at: late, takes_any: true },
+    { name: "an event, the pull still to come", deliveries: [["event", "A"]], at: late, takes_any: false },
+    { name: "the twins delivered", deliveries: [["pull", "A"], ["event", "A", 600]], at: 700, takes_any: true },
+    { name: "no pending capture", deliveries: [["pull", null]], at: 0, takes_any: true },
+  ])("takes any next delivery: $name", ({ deliveries, at, takes_any }) => {
+    let now = 0;
+    const gate = new DeliveryGate(() => now);
+    for (const [kind, text, when] of deliveries) {
+      now = when ?? 0;
+      if (kind === "pull") gate.accept_pull(text);
+      else gate.accept_event(text as string);
+    }
+    now = at;
+    expect(gate.takes_any()).toBe(takes_any);
+  });
 });

@@ -37,6 +37,12 @@ export class DeliveryGate {
     return !repeats_pull;
   }
 
+  /** Whether the next delivery is let through whatever it carries: no first one may still get its twin. */
+  takes_any(): boolean {
+    if (this.phase === "pulled") return this.now() - this.started > twin_window_ms;
+    return this.phase === "waiting" || this.phase === "open";
+  }
+
   private remember(phase: "pulled" | "event_first", text: string): true {
     this.phase = phase;
     this.first_text = text;

@@ -11,7 +11,8 @@ import { decode_capture, png_data_url_prefix } from "./decode/decode_capture";
 import { read_base64_bytes } from "./decode/base64_range";
 import { read_png_size } from "./decode/png_layout";
 import type { CapturePreview } from "./capture_preview";
-import { close_preview, take_preview } from "../value_previews";
+import { close_preview, take_preview, type ArrivingPreview } from "../value_previews";
+import { ShownPreview, type Showing } from "./shown_preview";
 
 /** The page state that re-renders the page when it changes; it never redraws the canvas by itself. */
 export interface EditorView {
@@ -43,11 +44,6 @@ function ignore(): void {}
 // of its capture.
 const preview_wait_bound_ms = 150;
 
-/** After the next frame has been drawn: when what the last render put on the page is on screen. */
-function after_next_frame(): Promise<void> {
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-}
-
 function local_time_text(when: Date): string {
   return when.toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
 }
@@ -70,8 +66,7 @@ export class EditorStore {
     notes_text: "",
     capture_preview: null,
   });
-  /** The delivery whose preview is shown (or about to be); a newer one takes over. */
-  private preview_owner: object | null = null;
+  private readonly previews = new ShownPreview((preview) => this.update({ capture_preview: preview }));
   private canvas: HTMLCanvasElement | null = null;
   /** Settles once the captures that came so far are decoded. */
   private intake: Promise<void> = Promise.resolve();
@@ -148,17 +143,20 @@ export class EditorStore {
   load_new_capture(b64: string): void {
     const dataUrl = png_data_url_prefix + b64;
     const preview = this.show_preview(b64);
-    const decoded = this.intake.then(() => preview.shown).then(() => decode_capture(b64));
+    // Decoding waits for the picture to be on screen (or late): both want the same cores,
+    // and the picture is what the user sees first.
+    const shown = preview ? Promise.race([preview.on_screen, new Promise<void>((resolve) => setTimeout(resolve, preview_wait_bound_ms))]) : null;
+    const decoded = this.intake.then(() => shown).then(() => decode_capture(b64));
     this.intake = decoded.then(ignore, ignore);
     this.await_drawing(
       decoded.then(
         (image) => {
           this.add_shown_capture(image, dataUrl);
-          this.end_preview(preview.owner);
+          this.previews.end(preview);
           return true;
         },
         () => {
-          this.end_preview(preview.owner);
+          this.previews.end(preview);
           return false;
         },
       ),
@@ -166,35 +164,28 @@ export class EditorStore {
   }
 
   /**
-   * Shows the picture that came with the capture (if any) until the capture itself is drawn.
-   * `shown` settles once it is on screen, or there is none, or it is late: decoding the
-   * capture waits for it, since both want the same cores and the picture is what the user
-   * sees first.
+   * Shows a picture of a capture still on its way, until that capture is drawn; when it has
+   * arrived and nothing took it in (it did not count as a new capture), the picture goes.
    */
-  private show_preview(b64: string): { owner: object; shown: Promise<void> } {
-    const owner = {};
-    const picture = take_preview(b64);
-    const size = picture ? read_png_size((start, end) => read_base64_bytes(b64, start, end)) : null;
-    if (!picture || !size) {
-      if (picture) close_preview(picture);
-      return { owner, shown: Promise.resolve() };
-    }
-    this.end_preview(this.preview_owner);
-    this.preview_owner = owner;
-    const on_screen = picture.then((image) => {
-      if (this.preview_owner !== owner) return image.close();
-      this.update({ capture_preview: { image, ...size } });
-      return after_next_frame();
-    });
-    const late = new Promise<void>((resolve) => setTimeout(resolve, preview_wait_bound_ms));
-    return { owner, shown: Promise.race([on_screen.then(ignore, ignore), late]) };
+  show_arriving_preview(arriving: ArrivingPreview): void {
+    const showing = this.previews.show(arriving.picture, arriving, false);
+    // Once the handlers the arrival settled have run, and taken it in or not.
+    const settle = () => setTimeout(() => this.previews.end_unless_adopted(showing), 0);
+    arriving.arrived.then(settle, settle);
   }
 
-  private end_preview(owner: object | null): void {
-    if (!owner || this.preview_owner !== owner) return;
-    this.preview_owner = null;
-    this.get_view().capture_preview?.image.close();
-    this.update({ capture_preview: null });
+  /** Shows the picture that came with the capture (if any; it may be shown already) until the capture itself is drawn. */
+  private show_preview(b64: string): Showing | null {
+    const picture = take_preview(b64);
+    if (!picture) return null;
+    const shown_since_it_came = this.previews.adopt(picture);
+    if (shown_since_it_came) return shown_since_it_came;
+    const size = read_png_size((start, end) => read_base64_bytes(b64, start, end));
+    if (!size) {
+      close_preview(picture);
+      return null;
+    }
+    return this.previews.show(picture, size, true);
   }
 
   /** The new capture on the canvas, as the new active entry at the head of the history. */

@@ -8,7 +8,7 @@ const blue: Rgba = [0, 0, 255, 255];
 const orange: Rgba = [255, 128, 0, 255];
 // Larger than the canvas area (1000 x 602 at one to one), so that it is shown shrunk.
 const capture = strip_png_base64(1600, [400, 400], () => blue);
-const preview = solid_png(400, 200, orange);
+const preview = { png: solid_png(400, 200, orange), width: 1600, height: 800 };
 
 const suite = page_suite({ fail_on_page_errors: true });
 
@@ -49,6 +49,18 @@ function editor_canvas_box(page: Page) {
   });
 }
 
+/** An address on the editor's own origin whose body, the capture's text, comes only when it is let go (or never). */
+async function held_text(page: Page): Promise<{ url: string; let_go: () => void; fail: () => void }> {
+  const url = `${suite.dist.origin}/held/capture.txt`;
+  let answer!: (send: boolean) => void;
+  const answered = new Promise<boolean>((resolve) => (answer = resolve));
+  await page.route(url, async (route) => {
+    if (await answered) await route.fulfill({ body: capture, contentType: "text/plain" });
+    else await route.abort();
+  });
+  return { url, let_go: () => answer(true), fail: () => answer(false) };
+}
+
 describe("the preview sent with a large capture", () => {
   it("is shown where the capture will be until the capture itself is drawn, and makes no entry", async () => {
     const { s, release } = await editor_with_held_decoding();
@@ -65,5 +77,34 @@ describe("the preview sent with a large capture", () => {
     expect(await pixel(s.page, 800, 400)).toEqual(blue);
     // Shrunk to fit the area, as the capture is: the preview stood exactly where it now is.
     expect(await editor_canvas_box(s.page)).toEqual(shown?.box);
+  });
+
+  it("is shown as soon as it arrives, before the capture's text is in", async () => {
+    suite.session = await open_editor(suite.browser, suite.dist.origin);
+    const s = suite.session;
+    await subscribed(s.fake, "capture-ready");
+    const text = await held_text(s.page);
+    await s.fake.emit_by_reference("capture-ready", capture, preview, text.url);
+    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 2);
+    expect((await shown_preview(s.page))?.middle).toEqual(orange);
+    expect(await history_size(s.page)).toBe(0);
+
+    text.let_go();
+    await wait_for_history(s.page, 1);
+    expect(await shown_preview(s.page)).toBeNull();
+    expect(await pixel(s.page, 800, 400)).toEqual(blue);
+  });
+
+  it("goes again when its capture's text never comes, and makes no entry", async () => {
+    suite.session = await open_editor(suite.browser, suite.dist.origin);
+    const s = suite.session;
+    await subscribed(s.fake, "capture-ready");
+    const text = await held_text(s.page);
+    await s.fake.emit_by_reference("capture-ready", capture, preview, text.url);
+    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 2);
+
+    text.fail();
+    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 1);
+    expect(await history_size(s.page)).toBe(0);
   });
 });

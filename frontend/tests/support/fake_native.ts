@@ -58,13 +58,19 @@ export class FakeNative {
 
   /**
    * Sends a string event by reference, as the native side sends a large capture: the text at
-   * a one-time address, with a preview picture (a base64 PNG) at another.
+   * a one-time address (`text_url`, or one that holds the text itself), with a preview
+   * picture (a base64 PNG) at another and the size of the image the text holds.
    */
-  async emit_by_reference(event: string, text: string, preview_png: string): Promise<void> {
-    const text_url = "data:text/plain;base64," + Buffer.from(text, "latin1").toString("base64");
-    const preview_url = "data:image/png;base64," + preview_png;
+  async emit_by_reference(
+    event: string,
+    text: string,
+    preview: { png: string; width: number; height: number },
+    text_url = "data:text/plain;base64," + Buffer.from(text, "latin1").toString("base64"),
+  ): Promise<void> {
+    const preview_url = "data:image/png;base64," + preview.png;
+    const preview_size = { width: preview.width, height: preview.height };
     for (const subscription of this.subscriptions.filter((s) => s.event === event)) {
-      await this.deliver({ event, id: subscription.id, text_url, preview_url });
+      await this.deliver({ event, id: subscription.id, text_url, preview_url, preview_size });
     }
   }
 
