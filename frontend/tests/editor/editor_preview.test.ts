@@ -61,6 +61,17 @@ async function held_text(page: Page): Promise<{ url: string; let_go: () => void;
   return { url, let_go: () => answer(true), fail: () => answer(false) };
 }
 
+/** An editor showing the preview of a capture whose text is held back. */
+async function editor_with_arriving_preview(): Promise<{ s: EditorSession; text: Awaited<ReturnType<typeof held_text>> }> {
+  suite.session = await open_editor(suite.browser, suite.dist.origin);
+  const s = suite.session;
+  await subscribed(s.fake, "capture-ready");
+  const text = await held_text(s.page);
+  await s.fake.emit_by_reference("capture-ready", capture, preview, text.url);
+  await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 2);
+  return { s, text };
+}
+
 describe("the preview sent with a large capture", () => {
   it("is shown where the capture will be until the capture itself is drawn, and makes no entry", async () => {
     const { s, release } = await editor_with_held_decoding();
@@ -80,12 +91,7 @@ describe("the preview sent with a large capture", () => {
   });
 
   it("is shown as soon as it arrives, before the capture's text is in", async () => {
-    suite.session = await open_editor(suite.browser, suite.dist.origin);
-    const s = suite.session;
-    await subscribed(s.fake, "capture-ready");
-    const text = await held_text(s.page);
-    await s.fake.emit_by_reference("capture-ready", capture, preview, text.url);
-    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 2);
+    const { s, text } = await editor_with_arriving_preview();
     expect((await shown_preview(s.page))?.middle).toEqual(orange);
     expect(await history_size(s.page)).toBe(0);
 
@@ -96,13 +102,7 @@ describe("the preview sent with a large capture", () => {
   });
 
   it("goes again when its capture's text never comes, and makes no entry", async () => {
-    suite.session = await open_editor(suite.browser, suite.dist.origin);
-    const s = suite.session;
-    await subscribed(s.fake, "capture-ready");
-    const text = await held_text(s.page);
-    await s.fake.emit_by_reference("capture-ready", capture, preview, text.url);
-    await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 2);
-
+    const { s, text } = await editor_with_arriving_preview();
     text.fail();
     await s.page.waitForFunction(() => document.querySelectorAll("canvas").length === 1);
     expect(await history_size(s.page)).toBe(0);
