@@ -43,12 +43,10 @@ QIcon icon_from(const AppIcon& icon) {
 
 Status run_app(AppBuilder builder, AppContext context) {
   register_app_scheme();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   static int argc = 1;
   static char program[] = "orvo-framlet";
   static char* argv[] = {program, nullptr};
-  QApplication application(argc, argv);
-  prefer_software_scene_graph_without_gpu();
+  const auto application = make_application(argc, argv);
   // The loop ends when the last window has gone, hidden ones included (see AppCore).
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QString::fromStdString(context.package.name));

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QQuickWindow>
 #include <QScreen>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <string>
 
 #include "framework/app_core.h"
 #include "framework/asset_scheme.h"
@@ -38,14 +42,12 @@ void pump_until(const std::function<bool()>& done, int ms) {
 // page leaves clear must show that picture, with or without a compositor.
 TEST(TransparentWindow, ShowsItsNativeBackgroundWhereThePageIsClear) {
   register_app_scheme();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   int argc = 1;
   char name[] = "framework_x11_tests";
   char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
   // The scene graph the program itself would draw with on this display.
-  prefer_software_scene_graph_without_gpu();
+  const auto application = make_application(argc, argv);
 
   AppContext context;
   context.assets = std::make_shared<PagesInMemory>(std::map<std::string, std::string>{
@@ -83,6 +85,17 @@ TEST(TransparentWindow, ShowsItsNativeBackgroundWhereThePageIsClear) {
   EXPECT_EQ(QColor(shot.pixel(100, 100)), QColor(255, 0, 0)) << "the page's own pixels";
   EXPECT_EQ(QColor(shot.pixel(300, 100)), QColor(0, 0, 255)) << "the native picture beneath the clear part";
   window->close();
+
+  // Xvfb offers no direct rendering: the page was drawn by the software scene graph, with no
+  // GL driver (an emulating one brings a 30 MB compiler) ever loaded, and programs started
+  // from here are not kept from GL.
+  EXPECT_EQ(QQuickWindow::sceneGraphBackend(), "software");
+  EXPECT_FALSE(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"));
+  std::ifstream maps("/proc/self/maps");
+  const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+  for (const char* driver : {"libLLVM", "swrast", "libGLX_mesa", "_dri.so"}) {
+    EXPECT_EQ(mapped.find(driver), std::string::npos) << driver << " is loaded";
+  }
 }
 
 }  // namespace
