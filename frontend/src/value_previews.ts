@@ -35,6 +35,12 @@ export function take_preview(value: string): Promise<ImageBitmap> | null {
   return at < 0 ? null : kept.splice(at, 1)[0].picture;
 }
 
+/** A value that will not be shown lets go of the picture sent with it now: nothing else would take it. */
+export function drop_preview(value: string): void {
+  const picture = take_preview(value);
+  if (picture) close_preview(picture);
+}
+
 export function close_preview(picture: Promise<ImageBitmap>): void {
   picture.then((bitmap) => bitmap.close(), () => undefined);
 }

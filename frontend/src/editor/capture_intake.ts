@@ -1,4 +1,5 @@
 import { invoke_command, listen_event, type Unsubscribe } from "../platform";
+import { drop_preview } from "../value_previews";
 import { DeliveryGate } from "./delivery_gate";
 import type { EditorStore } from "./editor_store";
 import { watch_arriving_previews } from "../value_previews";
@@ -29,7 +30,9 @@ export function start_capture_intake(store: EditorStore): () => void {
   // is in place never arrives, and the pull covers it.
   listen_event<unknown>("capture-ready", (record) => {
     if (typeof record.payload !== "string") return;
+    // A repeat the gate turns away came with a picture of its own, which nothing else takes.
     if (gate.accept_event(record.payload)) store.load_new_capture(record.payload);
+    else drop_preview(record.payload);
   }).then(keep, ignore);
   listen_event<unknown>("auto-claude", () => store.page_actions.send_to_assistant()).then(keep, ignore);
   store.expect_pull(
@@ -38,6 +41,7 @@ export function start_capture_intake(store: EditorStore): () => void {
         if (stopped) return;
         const text = typeof reply === "string" ? reply : null;
         if (gate.accept_pull(text) && text) store.load_new_capture(text);
+        else if (text) drop_preview(text);
       },
       () => gate.accept_pull(null),
     ),
