@@ -10,8 +10,7 @@ Result<EncodedCapture> encode_capture(const PixelRows& image, PreviewBox box) {
   auto png = encode_png(image);
   if (!png) return fail(png.error());
   EncodedCapture encoded{base64_encode(*png), {}, image.width(), image.height()};
-  if (image.width() >= 2 * std::uint64_t{box.width} || image.height() >= 2 * std::uint64_t{box.height}) {
-    const std::uint32_t factor = shrink_factor(image.width(), image.height(), box.width, box.height);
+  if (const std::uint32_t factor = shrink_factor(image.width(), image.height(), box.width, box.height); factor > 1) {
     if (auto preview = encode_png(ScaledRows(image, factor))) encoded.preview_png = std::move(*preview);
   }
   return encoded;

@@ -27,8 +27,8 @@ struct EncodedCapture {
 };
 
 // The image as PNG and base64, and its preview: shrunk by the least whole factor that fits the
-// box, made only for an image at least twice the box's width or height (a smaller one decodes
-// about as fast as its preview would). A preview that fails to encode is left out.
+// box, made only for an image larger than the box (even at 1080p the preview is on screen well
+// before the capture has been read and decoded). A preview that fails to encode is left out.
 Result<EncodedCapture> encode_capture(const PixelRows& image, PreviewBox box);
 
 }  // namespace orvo::capture

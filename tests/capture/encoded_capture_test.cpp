@@ -53,7 +53,7 @@ TEST(ShrinkFactor, IsTheLeastWholeFactorThatFitsTheBox) {
   }
 }
 
-TEST(EncodeCapture, APreviewComesOnlyWithACaptureAtLeastTwiceTheBoxAndShowsIt) {
+TEST(EncodeCapture, APreviewComesOnlyWithACaptureLargerThanTheBoxAndShowsIt) {
   const PreviewBox box{120, 80};
   const platform::RgbaImage large = test_support::solid_image(300, 100, {10, 200, 30, 255});
   const auto encoded = encode_capture(ImageRows(large), box);
@@ -69,7 +69,15 @@ TEST(EncodeCapture, APreviewComesOnlyWithACaptureAtLeastTwiceTheBoxAndShowsIt) {
   EXPECT_EQ(preview->height, 34u);
   EXPECT_EQ(preview->pixels, test_support::solid_image(100, 34, {10, 200, 30, 255}).pixels);
 
-  const platform::RgbaImage small = test_support::solid_image(239, 80, {1, 2, 3, 255});
+  const platform::RgbaImage just_over = test_support::solid_image(121, 80, {1, 2, 3, 255});
+  const auto halved = encode_capture(ImageRows(just_over), box);
+  ASSERT_TRUE(halved.has_value()) << halved.error();
+  const auto half = test_support::decode_png(halved->preview_png);
+  ASSERT_TRUE(half.has_value()) << half.error();
+  EXPECT_EQ(half->width, 61u);
+  EXPECT_EQ(half->height, 40u);
+
+  const platform::RgbaImage small = test_support::solid_image(120, 80, {1, 2, 3, 255});
   const auto unpreviewed = encode_capture(ImageRows(small), box);
   ASSERT_TRUE(unpreviewed.has_value()) << unpreviewed.error();
   EXPECT_TRUE(unpreviewed->preview_png.empty());
