@@ -159,8 +159,9 @@ async function capture_by_hand(program, marker) {
   try {
     veil_by_key();
     return Number(probe("drag", drag.x0, drag.y0, drag.x1, drag.y1, marker, block.x, block.y, block.w, block.h));
-  } catch {
+  } catch (error) {
     failed_captures++;
+    console.error(`capture with marker ${marker} failed: ${String(error.stderr ?? error).trim()}`);
     for (let i = 0; i < 5 && (await targets_with(program, "#overlay")); i++) {
       probe("key", "Escape");
       await sleep(500);
@@ -174,6 +175,19 @@ async function close_editor(program) {
   const editor = await program.page("#editor");
   await editor.evaluate(`void window.__orvoTransport.then((t) => t.send(JSON.stringify({ id: 990000100, cmd: "plugin:window|close", args: {} })))`).catch(() => {});
   await wait_for("the editor to close", async () => !(await targets_with(program, "#editor")), 20000);
+}
+
+// As a user looks at a capture before taking the next: the editor has drawn it in full (its
+// small picture is gone). Taken at once, the next capture's veil would be timed against a
+// screen still changing under it, and never found where the full image lit up what the small
+// one had shown dark.
+async function capture_drawn_in_full(program) {
+  const editor = await program.page("#editor");
+  try {
+    await wait_for("the capture drawn in full", () => editor.evaluate(`document.querySelectorAll("canvas").length === 1`), 20000);
+  } finally {
+    editor.close();
+  }
 }
 
 // Past a new editor's delayed second delivery of its first capture.
@@ -290,7 +304,10 @@ async function measure_captures_and_memory() {
     await capture_by_hand(program, marker(0));
     await past_delayed_delivery();
     memory.one = await settled_memory(program.child.pid);
-    for (let i = 1; i < counts.captures; i++) times.push(await capture_by_hand(program, marker(i)));
+    for (let i = 1; i < counts.captures; i++) {
+      times.push(await capture_by_hand(program, marker(i)));
+      await capture_drawn_in_full(program);
+    }
     memory.forty = await settled_memory(program.child.pid);
   } finally {
     await program.stop();
