@@ -24,24 +24,24 @@ declare global {
   }
 }
 
-export interface ReplyMessage {
-  id: number;
-  ok: boolean;
-  value?: unknown;
+/** Where a message's large value is, when it is sent by reference. */
+interface ByReference {
   url?: string;
   text_url?: string;
   preview_url?: string;
   preview_size?: unknown;
 }
 
-export interface EventMessage {
+export interface ReplyMessage extends ByReference {
+  id: number;
+  ok: boolean;
+  value?: unknown;
+}
+
+export interface EventMessage extends ByReference {
   event: string;
   id: number;
   payload?: unknown;
-  url?: string;
-  text_url?: string;
-  preview_url?: string;
-  preview_size?: unknown;
 }
 
 export type NativeMessage = ReplyMessage | EventMessage;
@@ -66,22 +66,13 @@ function parse_json(text: string): Promise<unknown> {
   }
 }
 
-interface ValueMessage {
-  value?: unknown;
-  payload?: unknown;
-  url?: string;
-  text_url?: string;
-  preview_url?: string;
-  preview_size?: unknown;
-}
-
 function image_size(size: unknown): { width: number; height: number } | null {
   if (typeof size !== "object" || size === null) return null;
   const { width, height } = size as { width?: unknown; height?: unknown };
   return typeof width === "number" && typeof height === "number" && width > 0 && height > 0 ? { width, height } : null;
 }
 
-export function message_value(message: ValueMessage, key: "value" | "payload"): Promise<unknown> {
+export function message_value(message: ByReference & { value?: unknown; payload?: unknown }, key: "value" | "payload"): Promise<unknown> {
   if (typeof message.text_url === "string") {
     const preview = typeof message.preview_url === "string" ? load_preview(message.preview_url) : null;
     const text = read_url_text(message.text_url).then(

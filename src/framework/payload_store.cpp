@@ -24,18 +24,25 @@ std::string PayloadStore::put(Body body) {
 void PayloadStore::set_preview(std::shared_ptr<const std::string> value, Preview preview) {
   std::lock_guard lock(mutex_);
   preview_value_ = std::move(value);
-  preview_ = std::move(preview);
+  preview_png_ = std::make_shared<const std::string>(std::move(preview.png));
+  preview_width_ = preview.width;
+  preview_height_ = preview.height;
 }
 
 std::optional<PayloadStore::ServedPreview> PayloadStore::put_preview_of(const std::string& value) {
-  Preview preview;
+  SharedText png;
+  ServedPreview served;
   {
     std::lock_guard lock(mutex_);
-    if (!preview_value_ || preview_.png.empty() || *preview_value_ != value) return std::nullopt;
-    preview = preview_;
+    // The value is mostly the very string the preview was set for; only another copy of it is compared.
+    const bool same = preview_value_ && (preview_value_.get() == &value || *preview_value_ == value);
+    if (!same || !preview_png_ || preview_png_->empty()) return std::nullopt;
+    png = preview_png_;
+    served.width = preview_width_;
+    served.height = preview_height_;
   }
-  return ServedPreview{put({std::make_shared<const std::string>(std::move(preview.png)), "image/png"}), preview.width,
-                       preview.height};
+  served.path = put({std::move(png), "image/png"});
+  return served;
 }
 
 std::optional<PayloadStore::Body> PayloadStore::take(const std::string& path) {

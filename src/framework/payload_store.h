@@ -54,7 +54,10 @@ class PayloadStore {
   };
   std::map<std::string, Stored> values_;
   std::shared_ptr<const std::string> preview_value_;
-  Preview preview_;
+  // Served as it is to every page the value goes to.
+  SharedText preview_png_;
+  std::uint32_t preview_width_ = 0;
+  std::uint32_t preview_height_ = 0;
 };
 
 }  // namespace orvo::framework

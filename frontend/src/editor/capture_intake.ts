@@ -1,8 +1,7 @@
 import { invoke_command, listen_event, type Unsubscribe } from "../platform";
-import { drop_preview } from "../value_previews";
+import { drop_preview, watch_arriving_previews } from "../value_previews";
 import { DeliveryGate } from "./delivery_gate";
 import type { EditorStore } from "./editor_store";
-import { watch_arriving_previews } from "../value_previews";
 
 function ignore(): void {}
 
