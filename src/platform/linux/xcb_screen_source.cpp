@@ -86,6 +86,19 @@ void allow_huge_pages(void* start, std::size_t size) {
   if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
+// A new buffer for each copy, given back with the last reader of that copy: one kept for the
+// next copy stayed resident between captures, 33 MB at 4K.
+std::shared_ptr<RgbaImage> new_monitor_image(std::uint32_t width, std::uint32_t height) {
+  auto image = std::make_shared<RgbaImage>();
+  const std::size_t bytes = std::size_t{width} * height * 4;
+  image->pixels.reserve(bytes);
+  allow_huge_pages(image->pixels.data(), bytes);
+  image->width = width;
+  image->height = height;
+  image->pixels.resize(bytes);
+  return image;
+}
+
 std::string monitor_text(const Monitor& monitor) {
   return std::to_string(*monitor.width) + "x" + std::to_string(*monitor.height) + "+" + std::to_string(*monitor.x) +
          "+" + std::to_string(*monitor.y);
@@ -192,28 +205,7 @@ Result<std::vector<Monitor>> XcbScreenSource::list_monitors() {
        xcb_randr_monitor_info_next(&info)) {
     monitors.push_back({info.data->name, info.data->x, info.data->y, info.data->width, info.data->height});
   }
-  std::erase_if(buffers_, [&](const auto& buffer) {
-    return std::ranges::none_of(monitors, [&](const Monitor& monitor) { return monitor.id == buffer.first; });
-  });
   return monitors;
-}
-
-std::shared_ptr<RgbaImage> XcbScreenSource::buffer_for(std::uint64_t monitor_id, std::uint32_t width,
-                                                       std::uint32_t height) {
-  auto slot = std::ranges::find(buffers_, monitor_id, &decltype(buffers_)::value_type::first);
-  if (slot == buffers_.end()) slot = buffers_.emplace(buffers_.end(), monitor_id, nullptr);
-  std::shared_ptr<RgbaImage>& image = slot->second;
-  // A buffer that a caller still holds is theirs to read; only an unshared one is reused.
-  if (!image || image.use_count() > 1) image = std::make_shared<RgbaImage>();
-  const std::size_t bytes = std::size_t{width} * height * 4;
-  if (image->pixels.capacity() < bytes) {
-    image->pixels.reserve(bytes);
-    allow_huge_pages(image->pixels.data(), bytes);
-  }
-  image->width = width;
-  image->height = height;
-  image->pixels.resize(bytes);
-  return image;
 }
 
 Result<const std::uint8_t*> XcbScreenSource::copy_through_segment(const Monitor& monitor, std::size_t bytes) {
@@ -268,7 +260,7 @@ Result<SharedImage> XcbScreenSource::capture_monitor(const Monitor& monitor) {
   if (xcb_connection_has_error(connection_->xcb)) return fail(connection_lost);
 
   const std::size_t bytes = std::size_t{*monitor.width} * *monitor.height * 4;
-  std::shared_ptr<RgbaImage> image = buffer_for(monitor.id, *monitor.width, *monitor.height);
+  std::shared_ptr<RgbaImage> image = new_monitor_image(*monitor.width, *monitor.height);
   if (connection_->has_shared_memory) {
     auto pixels = copy_through_segment(monitor, bytes);
     if (!pixels) return fail(pixels.error());

@@ -19,8 +19,9 @@ struct XcbScreenOptions {
 
 // Monitors from RandR 1.5 (the monitor objects `xrandr --setmonitor` creates; the whole
 // root window when the server has no RandR 1.5) and copies of the root window through
-// MIT-SHM. The shared segment and each monitor's pixel buffer are kept between copies:
-// at 4K a fresh segment costs ~100 ms and a fresh 33 MB buffer ~90 ms of page faults.
+// MIT-SHM. The shared segment is kept between copies: at 4K a fresh one costs ~100 ms.
+// Each copy's pixels are new, in 2 MiB pages where the system has them (a few milliseconds
+// at 4K, against ~90 ms of page faults in 4 KiB pages).
 // X11 reports every monitor value, so no value is ever unreadable here.
 class XcbScreenSource final : public ScreenSource {
  public:
@@ -39,7 +40,6 @@ class XcbScreenSource final : public ScreenSource {
 
   explicit XcbScreenSource(std::unique_ptr<Connection> connection);
 
-  std::shared_ptr<RgbaImage> buffer_for(std::uint64_t monitor_id, std::uint32_t width, std::uint32_t height);
   // The server's copy in the shared segment, or null when this server cannot attach one.
   Result<const std::uint8_t*> copy_through_segment(const Monitor& monitor, std::size_t bytes);
   Status copy_through_reply(const Monitor& monitor, std::size_t bytes, RgbaImage& into);
@@ -47,7 +47,6 @@ class XcbScreenSource final : public ScreenSource {
   std::mutex mutex_;
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<SharedSegment> segment_;
-  std::vector<std::pair<std::uint64_t, std::shared_ptr<RgbaImage>>> buffers_;
 };
 
 }  // namespace orvo::platform
