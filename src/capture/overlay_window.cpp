@@ -26,8 +26,8 @@ framework::WindowOptions current_overlay_window_options(const framework::AppHand
   auto service = app.state_get<CaptureService>();
   auto screens = service ? service->screens() : fail("no screens");
   auto monitors = screens ? (*screens)->list_monitors() : fail("no screens");
-  // The first copy of a monitor sets up shared memory and buffers, hundreds of milliseconds
-  // at 4K; made now, it is not made after the shortcut.
+  // The first copy of a monitor sets up the memory it shares with the X server, a hundred
+  // milliseconds at 4K; made now, it is not made after the shortcut.
   if (monitors) {
     for (const platform::Monitor& monitor : *monitors) (void)(*screens)->capture_monitor(monitor);
   }

@@ -13,6 +13,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <QWindow>
+#include <utility>
 
 #include "framework/app_core.h"
 #include "framework/native_window.h"
@@ -58,6 +59,9 @@ constexpr int frame_poll_ms = 16;
 // drawn (every later look at the page draws one more frame, so a render follows), or after
 // a second for a view that renders nothing more.
 constexpr int frame_settle_ms = 1000;
+// How long a background set at an opening waits for the page's first frame at most: only
+// against a view that renders nothing more; on a busy machine that frame takes hundreds of ms.
+constexpr int background_wait_bound_ms = 1000;
 
 WebviewWindow::WebviewWindow(AppCore& core, const WindowOptions& options, QWebEngineProfile* profile, PageStart start)
     : QWidget(nullptr), core_(core), label_(options.label), options_(options), parks_(options.bypass_window_manager) {
@@ -166,6 +170,13 @@ void WebviewWindow::show_opened() {
   tell_page_opening(true);
   if (parks_ && isVisible()) {
     view_->page()->setVisible(true);
+    // Hidden, the view let go of its frame: until the page's next frame is in, a paint of the
+    // window would show its background bare, a flash of the screen without the page over it.
+    // The screen meanwhile shows what the parked window last painted, the page included.
+    background_waits_for_view_ = true;
+    QTimer::singleShot(background_wait_bound_ms, this, [this, opening = opening_] {
+      if (opening == opening_) paint_waiting_background();
+    });
     // What the parked window shows is in the X server before it moves on screen: the
     // frame painted while closed, or any paint still pending.
     QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
@@ -183,6 +194,7 @@ void WebviewWindow::close_page() {
   ++opening_;
   tell_page_opening(false);
   background_ = QImage();
+  background_waits_for_view_ = false;
   // A web view shows its last frame again when it is next shown, until it draws anew: the
   // page draws itself closed, unseen, so that this is the frame kept for the next opening.
   leave_screen();
@@ -266,7 +278,10 @@ void WebviewWindow::count_view_renders() {
   auto* shown = qobject_cast<QQuickWidget*>(view_->focusProxy());
   if (!shown || shown == render_counted_) return;
   render_counted_ = shown;
-  connect(shown->quickWindow(), &QQuickWindow::afterRendering, this, [this] { ++view_renders_; });
+  connect(shown->quickWindow(), &QQuickWindow::afterRendering, this, [this] {
+    ++view_renders_;
+    paint_waiting_background();
+  });
 }
 
 void WebviewWindow::closeEvent(QCloseEvent* event) {
@@ -278,7 +293,11 @@ void WebviewWindow::closeEvent(QCloseEvent* event) {
 
 void WebviewWindow::set_background(const QImage& image) {
   background_ = image;
-  update();
+  if (!background_waits_for_view_) update();
+}
+
+void WebviewWindow::paint_waiting_background() {
+  if (std::exchange(background_waits_for_view_, false)) update();
 }
 
 void WebviewWindow::show_window() { restore_window(*this); }

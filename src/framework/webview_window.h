@@ -69,6 +69,8 @@ class WebviewWindow : public QWidget {
   // Ends the frame drawn unseen, whether it is in or not; an opening waiting for it shows.
   void end_unseen_paint();
   void count_view_renders();
+  // Paints the background that waits for the view's next frame, if one does.
+  void paint_waiting_background();
 
   AppCore& core_;
   std::string label_;
@@ -80,6 +82,9 @@ class WebviewWindow : public QWidget {
   // the screens while its page is kept warm.
   const bool parks_;
   QImage background_;
+  // The window was just opened from its parked place: its background is painted together
+  // with the view's first frame since, not before.
+  bool background_waits_for_view_ = false;
   // The opening the page serves: the one open now, or the next one while closed.
   int opening_ = 1;
   bool page_open_ = true;

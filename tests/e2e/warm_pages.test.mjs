@@ -65,9 +65,11 @@ for (const manager of [null, "openbox"]) {
         // The second closing is not waited for: the third opening may come while the page is
         // still drawing itself closed.
         for (const [opening, leave, put_away] of [[1, "Escape", true], [2, "Escape", false], [3, null]]) {
-          const seen = await watch_until_veiled(points, () => xdotool("key", "ctrl+shift+p"));
+          // Watched on after the veil came: it must not lift again, not even for one frame.
+          const seen = await watch_until_veiled(points, () => xdotool("key", "ctrl+shift+p"), { hold_ms: 600 });
           assert.equal(seen.white, false, `opening ${opening}: no white frame`);
           assert.deepEqual(seen.states.at(-1), "1111", `opening ${opening}: veiled everywhere`);
+          assert.equal(seen.states.indexOf("1111"), seen.states.length - 1, `opening ${opening}: the veil stays once it came (${seen.states} at ${seen.times} ms)`);
           // A selection showing would leave its inside clear while the veil is up around it.
           assert.ok(!seen.states.some((state) => state[0] === "0" && state[1] === "1"), `opening ${opening}: no earlier selection (${seen.states})`);
           if (!leave) break;

@@ -2,13 +2,16 @@
 // point is darker than it was at the start (a veil over it), and prints one JSON line:
 // whether a point ever showed near-white where the desktop was not, and the order in which
 // the points' dimmed states came (one string of 0/1 per change, a digit per point).
-// It prints "watching" on a line of its own once it has read the desktop.
+// It prints "watching" on a line of its own once it has read the desktop. With
+// SCREEN_WATCH_HOLD_MS set, it watches that much longer once every point is veiled, so that a
+// veil lifting again shows as a later state; "times" has when each state came, in ms.
 //   screen_watch X,Y [X,Y...]
 #include <xcb/xcb.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +74,11 @@ int main(int argc, char** argv) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   bool white = false;
   std::vector<std::string> states;
+  std::vector<long long> times;
+  const auto started = std::chrono::steady_clock::now();
+  const char* hold_text = std::getenv("SCREEN_WATCH_HOLD_MS");
+  const std::chrono::milliseconds hold(hold_text ? std::atoi(hold_text) : 0);
+  std::optional<std::chrono::steady_clock::time_point> veiled_at;
   for (;;) {
     std::string state;
     // One instant of the screen for every point: read one after another, a veil arriving
@@ -83,12 +91,19 @@ int main(int argc, char** argv) {
     }
     xcb_ungrab_server(connection);
     xcb_flush(connection);
-    if (states.empty() || states.back() != state) states.push_back(state);
-    if (state.find('0') == std::string::npos || std::chrono::steady_clock::now() > give_up) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (states.empty() || states.back() != state) {
+      states.push_back(state);
+      times.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count());
+    }
+    if (state.find('0') == std::string::npos && !veiled_at) veiled_at = now;
+    if ((veiled_at && now >= *veiled_at + hold) || now > give_up) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::printf("{\"white\":%s,\"states\":[", white ? "true" : "false");
   for (size_t i = 0; i < states.size(); ++i) std::printf("%s\"%s\"", i ? "," : "", states[i].c_str());
+  std::printf("],\"times\":[");
+  for (size_t i = 0; i < times.size(); ++i) std::printf("%s%lld", i ? "," : "", times[i]);
   std::printf("]}\n");
   xcb_disconnect(connection);
   return 0;
