@@ -172,7 +172,8 @@ void WebviewWindow::show_opened() {
     view_->page()->setVisible(true);
     // Hidden, the view let go of its frame: until the page's next frame is in, a paint of the
     // window would show its background bare, a flash of the screen without the page over it.
-    // The screen meanwhile shows what the parked window last painted, the page included.
+    // Meanwhile the window shows what it paints below as it moves on screen: the page's frame
+    // from before it was hidden, over the live screen.
     background_waits_for_view_ = true;
     QTimer::singleShot(background_wait_bound_ms, this, [this, opening = opening_] {
       if (opening == opening_) paint_waiting_background();

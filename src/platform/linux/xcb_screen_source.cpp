@@ -7,7 +7,6 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
