@@ -4,7 +4,8 @@ import { ocr_core_builds } from "./ocr_files";
 export interface PreparedEngine {
   core_script_url: string;
   core: WebAssembly.Module;
-  lang_data: Uint8Array;
+  /** Held as a blob, so each worker reads it from there rather than being sent a copy. */
+  lang_data: Blob;
 }
 
 let preparation: Promise<PreparedEngine> | undefined;
@@ -21,9 +22,9 @@ async function fetched_bytes(url: string): Promise<ArrayBuffer> {
   return response.arrayBuffer();
 }
 
-async function gunzipped(bytes: ArrayBuffer): Promise<Uint8Array> {
+function gunzipped(bytes: ArrayBuffer): Promise<Blob> {
   const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
+  return new Response(stream).blob();
 }
 
 async function prepare(own_url: (path: string) => string, core_dir: string, lang_path: string): Promise<PreparedEngine> {

@@ -21,7 +21,7 @@ export interface PreparedEngineMessage {
     core_script_url: string;
     core: WebAssembly.Module;
     lang_code: string;
-    lang_data: Uint8Array;
+    lang_data: Blob;
   };
 }
 
@@ -36,18 +36,21 @@ export interface PreparedEngineMessage {
 export function take_prepared_engine(scope: typeof globalThis): void {
   type Packet = { action?: unknown; payload?: { langs?: unknown } } & Partial<PreparedEngineMessage>;
   type CoreFactory = (settings: Record<string, unknown>) => Promise<unknown>;
+  type Lang = { code: string; data: Uint8Array };
   const worker = scope as unknown as {
     importScripts(url: string): void;
     TesseractCore?: CoreFactory;
     addEventListener(type: "message", listener: (event: MessageEvent<Packet>) => void): void;
+    dispatchEvent(event: Event): boolean;
   };
-  let lang: { code: string; data: Uint8Array } | undefined;
+  let lang: { code: string; bytes: Promise<Uint8Array> } | undefined;
   worker.addEventListener("message", (event) => {
     const packet = event.data;
     if (packet && packet.prepared_engine) {
       event.stopImmediatePropagation();
       const { core_script_url, core, lang_code, lang_data } = packet.prepared_engine;
-      lang = { code: lang_code, data: lang_data };
+      // Read from the page's blob while the engine's scripts load, so that neither side copies 5 MB on its thread.
+      lang = { code: lang_code, bytes: lang_data.arrayBuffer().then((buffer) => new Uint8Array(buffer)) };
       worker.importScripts(core_script_url);
       const make_core = worker.TesseractCore as CoreFactory;
       worker.TesseractCore = (settings) =>
@@ -61,7 +64,22 @@ export function take_prepared_engine(scope: typeof globalThis): void {
       return;
     }
     if (packet && packet.action === "loadLanguage" && packet.payload && lang && packet.payload.langs === lang.code) {
-      packet.payload.langs = [lang];
+      // The engine's own handler gets the load once the bytes are read; if they cannot be,
+      // it gets the load as sent, and fetches and unpacks the file itself.
+      event.stopImmediatePropagation();
+      const { code, bytes } = lang;
+      lang = undefined;
+      const hand_on = () => worker.dispatchEvent(new MessageEvent("message", { data: packet }));
+      bytes.then(
+        (data) => {
+          // The engine answers the load with the languages it was given; sent back, only what
+          // is enumerable is copied, so the data stays here.
+          const taken = Object.defineProperty({ code } as Lang, "data", { value: data, enumerable: false });
+          (packet.payload as { langs: unknown }).langs = [taken];
+          hand_on();
+        },
+        hand_on,
+      );
     }
   });
 }
