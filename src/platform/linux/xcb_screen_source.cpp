@@ -7,6 +7,7 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +98,10 @@ std::shared_ptr<RgbaImage> new_monitor_image(std::uint32_t width, std::uint32_t 
   image->pixels.resize(bytes);
   return image;
 }
+
+// The server's copies come through a shared segment of two strips of rows: one segment the
+// size of the monitor stayed resident between captures, 33 MB at 4K, half of it counted to us.
+constexpr std::size_t segment_strip_bytes = std::size_t{2} << 20;
 
 std::string monitor_text(const Monitor& monitor) {
   return std::to_string(*monitor.width) + "x" + std::to_string(*monitor.height) + "+" + std::to_string(*monitor.x) +
@@ -207,22 +212,43 @@ Result<std::vector<Monitor>> XcbScreenSource::list_monitors() {
   return monitors;
 }
 
-Result<const std::uint8_t*> XcbScreenSource::copy_through_segment(const Monitor& monitor, std::size_t bytes) {
+Result<bool> XcbScreenSource::copy_through_segment(const Monitor& monitor, RgbaImage& into) {
   xcb_connection_t* xcb = connection_->xcb;
-  if (!segment_ || segment_->size < bytes) {
+  const std::size_t row_bytes = std::size_t{*monitor.width} * 4;
+  const std::uint32_t strip_rows =
+      static_cast<std::uint32_t>(std::clamp<std::size_t>(segment_strip_bytes / row_bytes, 1, *monitor.height));
+  const std::size_t strip_bytes = strip_rows * row_bytes;
+  if (!segment_ || segment_->size < 2 * strip_bytes) {
     segment_.reset();
-    segment_ = SharedSegment::create(xcb, bytes);
-    if (!segment_) return nullptr;
+    segment_ = SharedSegment::create(xcb, 2 * strip_bytes);
+    if (!segment_) return false;
   }
-  xcb_generic_error_t* error = nullptr;
-  Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-      xcb,
-      xcb_shm_get_image(xcb, connection_->root, static_cast<std::int16_t>(*monitor.x),
-                        static_cast<std::int16_t>(*monitor.y), static_cast<std::uint16_t>(*monitor.width),
-                        static_cast<std::uint16_t>(*monitor.height), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id, 0),
-      &error));
-  if (!reply) return fail("Copying the monitor " + monitor_text(monitor) + " failed: " + x_error_text(error));
-  return static_cast<const std::uint8_t*>(segment_->address);
+  // The server fills one half of the segment while the other half is converted.
+  const auto ask = [&](std::uint32_t row, std::uint32_t half) {
+    const std::uint32_t rows = std::min(strip_rows, *monitor.height - row);
+    return xcb_shm_get_image(xcb, connection_->root, static_cast<std::int16_t>(*monitor.x),
+                             static_cast<std::int16_t>(*monitor.y + row), static_cast<std::uint16_t>(*monitor.width),
+                             static_cast<std::uint16_t>(rows), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id,
+                             static_cast<std::uint32_t>(half * strip_bytes));
+  };
+  auto pending = ask(0, 0);
+  for (std::uint32_t row = 0, half = 0; row < *monitor.height; row += strip_rows, half ^= 1) {
+    const std::uint32_t next_row = row + strip_rows;
+    const bool more = next_row < *monitor.height;
+    xcb_shm_get_image_cookie_t next{};
+    if (more) next = ask(next_row, half ^ 1);
+    xcb_generic_error_t* error = nullptr;
+    Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(xcb, pending, &error));
+    if (!reply) {
+      if (more) xcb_discard_reply(xcb, next.sequence);
+      return fail("Copying the monitor " + monitor_text(monitor) + " failed: " + x_error_text(error));
+    }
+    const std::uint32_t rows = std::min(strip_rows, *monitor.height - row);
+    bgrx_to_rgba(static_cast<const std::uint8_t*>(segment_->address) + half * strip_bytes,
+                 into.pixels.data() + row * row_bytes, std::size_t{rows} * *monitor.width);
+    pending = next;
+  }
+  return true;
 }
 
 Status XcbScreenSource::copy_through_reply(const Monitor& monitor, std::size_t bytes, RgbaImage& into) {
@@ -253,7 +279,7 @@ Result<SharedImage> XcbScreenSource::capture_monitor(const Monitor& monitor) {
   constexpr auto size_max = std::numeric_limits<std::uint16_t>::max();
   if (*monitor.x < coordinate_min || *monitor.x > coordinate_max || *monitor.y < coordinate_min ||
       *monitor.y > coordinate_max || *monitor.width == 0 || *monitor.width > size_max || *monitor.height == 0 ||
-      *monitor.height > size_max) {
+      *monitor.height > size_max || *monitor.y + std::int64_t{*monitor.height} - 1 > coordinate_max) {
     return fail("The monitor " + monitor_text(monitor) + " lies outside the X coordinate range");
   }
   if (xcb_connection_has_error(connection_->xcb)) return fail(connection_lost);
@@ -261,12 +287,9 @@ Result<SharedImage> XcbScreenSource::capture_monitor(const Monitor& monitor) {
   const std::size_t bytes = std::size_t{*monitor.width} * *monitor.height * 4;
   std::shared_ptr<RgbaImage> image = new_monitor_image(*monitor.width, *monitor.height);
   if (connection_->has_shared_memory) {
-    auto pixels = copy_through_segment(monitor, bytes);
-    if (!pixels) return fail(pixels.error());
-    if (*pixels) {
-      bgrx_to_rgba(*pixels, image->pixels.data(), bytes / 4);
-      return image;
-    }
+    auto copied = copy_through_segment(monitor, *image);
+    if (!copied) return fail(copied.error());
+    if (*copied) return image;
     connection_->has_shared_memory = false;
   }
   if (auto copied = copy_through_reply(monitor, bytes, *image); !copied) return fail(copied.error());

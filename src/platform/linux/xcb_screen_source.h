@@ -18,7 +18,7 @@ struct XcbScreenOptions {
 
 // Monitors from RandR 1.5 (the monitor objects `xrandr --setmonitor` creates; the whole
 // root window when the server has no RandR 1.5) and copies of the root window through
-// MIT-SHM. The shared segment is kept between copies: at 4K a fresh one costs ~100 ms.
+// MIT-SHM, a few rows at a time. The shared segment is kept between copies.
 // Each copy's pixels are new, in 2 MiB pages where the system has them (a few milliseconds
 // at 4K, against ~90 ms of page faults in 4 KiB pages).
 // X11 reports every monitor value, so no value is ever unreadable here.
@@ -39,8 +39,8 @@ class XcbScreenSource final : public ScreenSource {
 
   explicit XcbScreenSource(std::unique_ptr<Connection> connection);
 
-  // The server's copy in the shared segment, or null when this server cannot attach one.
-  Result<const std::uint8_t*> copy_through_segment(const Monitor& monitor, std::size_t bytes);
+  // False when this server cannot attach a shared segment.
+  Result<bool> copy_through_segment(const Monitor& monitor, RgbaImage& into);
   Status copy_through_reply(const Monitor& monitor, std::size_t bytes, RgbaImage& into);
 
   std::mutex mutex_;
