@@ -16,7 +16,7 @@ export function PageRouter() {
   }, []);
   // The overlay shows nothing that depends on what came before, so its fresh page is made,
   // and drawn, while its window is still closed: it is on screen as soon as the window is.
-  if (page === "overlay") return <OverlayPage key={opening} />;
+  if (page === "overlay") return <OverlayPage key={opening} open={open} />;
   // So is the editor's, all but its intake: it takes the pending capture once its window is open.
   if (page === "editor") return <EditorPage key={opening} open={open} />;
   if (!open) return null;

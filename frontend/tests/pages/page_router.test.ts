@@ -104,7 +104,20 @@ describe("PageRouter on a page kept loaded for a window that opens later", () =>
   it("has the overlay drawn before its window opens, and forgets a selection left at a closing", async () => {
     const page = await open_kept("#overlay");
     expect(await shown_page(page)).toBe("overlay");
+    // Closed, the canvas holds one pixel of veil, stretched over the window, rather than a
+    // window's worth of pixels; open, it takes the window's size.
+    const canvas_state = () =>
+      page.evaluate(() => {
+        const canvas = document.querySelector("canvas")!;
+        const corner = Array.from(canvas.getContext("2d")!.getImageData(0, 0, 1, 1).data);
+        return { size: [canvas.width, canvas.height], window: [innerWidth, innerHeight], corner };
+      });
+    expect(await canvas_state()).toMatchObject({ size: [1, 1], corner: [0, 0, 0, 115] });
     await tell_opening(page, 1, true);
+    await settle(page);
+    const opened = await canvas_state();
+    expect(opened.size).toEqual(opened.window);
+    expect(opened.corner).toEqual([0, 0, 0, 115]);
     await page.mouse.move(100, 100);
     await page.mouse.down();
     await page.mouse.move(300, 250, { steps: 4 });
@@ -115,6 +128,7 @@ describe("PageRouter on a page kept loaded for a window that opens later", () =>
     // Closed in the middle of the drag: the next opening is a fresh, veiled overlay.
     await tell_opening(page, 2, false);
     await settle(page);
+    expect(await canvas_state()).toMatchObject({ size: [1, 1], corner: [0, 0, 0, 115] });
     await tell_opening(page, 2, true);
     await settle(page);
     expect(await inside()).toEqual([0, 0, 0, 115]);

@@ -1,6 +1,6 @@
-import { useEffect, useRef, useState, type CSSProperties, type MouseEvent } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties, type MouseEvent } from "react";
 import { close_current_window, invoke_command } from "../../platform";
-import { draw_overlay_frame } from "./draw_overlay_frame";
+import { draw_overlay_frame, veil_fill } from "./draw_overlay_frame";
 import {
   device_scale,
   is_large_enough_to_capture,
@@ -24,7 +24,13 @@ function client_point(event: MouseEvent): Point {
   return { x: event.clientX, y: event.clientY };
 }
 
-export function OverlayPage() {
+/**
+ * `open`: whether the window is open. A page kept for the next opening waits closed, its
+ * canvas one pixel of veil stretched over the window: the frame the window keeps for the
+ * next opening is veiled, and no window-sized canvas (33 MB at 4K) is held between openings.
+ * The canvas takes the window's size as the window opens.
+ */
+export function OverlayPage({ open = true }: { open?: boolean }) {
   const canvas_ref = useRef<HTMLCanvasElement>(null);
   const [dragging, set_dragging] = useState(false);
   // Kept out of render state so that pointer moves only feed the next animation frame.
@@ -56,12 +62,23 @@ export function OverlayPage() {
     };
   }, []);
 
+  // Before the first paint, so that no frame of the closed page lacks the veil.
+  useLayoutEffect(() => {
+    const canvas = canvas_ref.current;
+    const ctx = canvas?.getContext("2d");
+    if (!canvas || !ctx || open) return;
+    canvas.width = 1;
+    canvas.height = 1;
+    ctx.fillStyle = veil_fill;
+    ctx.fillRect(0, 0, 1, 1);
+  }, [open]);
+
   // The canvas follows the window's size: a page kept loaded between openings may have been
   // made at another size than the window it opens in.
   useEffect(() => {
     const canvas = canvas_ref.current;
     const ctx = canvas?.getContext("2d");
-    if (!canvas || !ctx) return;
+    if (!canvas || !ctx || !open) return;
     const fit = () => {
       if (canvas.width !== window.innerWidth) canvas.width = window.innerWidth;
       if (canvas.height !== window.innerHeight) canvas.height = window.innerHeight;
@@ -82,7 +99,7 @@ export function OverlayPage() {
       window.removeEventListener("resize", fit);
       cancelAnimationFrame(frame);
     };
-  }, [dragging]);
+  }, [dragging, open]);
 
   const start_selection = (event: MouseEvent) => {
     const at = client_point(event);

@@ -7,7 +7,7 @@ export interface OverlayDrawState {
   end: Point;
 }
 
-const veil_fill = "rgba(0,0,0,0.45)";
+export const veil_fill = "rgba(0,0,0,0.45)";
 const hint_text = "Click and drag to capture   \u2022   Esc to cancel";
 const hint_font = "600 15px -apple-system, BlinkMacSystemFont, sans-serif";
 const hint_color = "rgba(255,255,255,0.85)";
