@@ -7,7 +7,6 @@ import {
   ocr_core_builds,
   ocr_core_dir,
   ocr_dir,
-  ocr_engine_worker,
   ocr_lang_dir,
   ocr_lang_file,
   ocr_worker_bootstrap,
@@ -19,7 +18,6 @@ const modules = fileURLToPath(new URL("./node_modules/", import.meta.url));
 // pages, so recognition loads them from our own origin and never from the network.
 function ship_ocr_files(): Plugin {
   const files: Array<[string, string]> = [
-    [ocr_engine_worker, "tesseract.js/dist/worker.min.js"],
     ...Object.values(ocr_core_builds).flatMap((build) =>
       [".js", ".wasm"].map((extension): [string, string] => [`${ocr_core_dir}/${build}${extension}`, `tesseract.js-core/${build}${extension}`]),
     ),
@@ -29,7 +27,8 @@ function ship_ocr_files(): Plugin {
     `(${install_own_origin_fetch.toString()})(self);`,
     `(${end_worker_on_failed_setup.toString()})(self);`,
     `(${take_prepared_engine.toString()})(self);`,
-    `importScripts(${JSON.stringify(ocr_engine_worker)});`,
+    // The engine's worker script itself, in the same file: one fetch fewer for each worker.
+    readFileSync(modules + "tesseract.js/dist/worker.min.js", "utf8").replace(/\/\/# sourceMappingURL=.*\s*$/, ""),
     "",
   ].join("\n");
   return {

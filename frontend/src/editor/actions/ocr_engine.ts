@@ -20,7 +20,9 @@ function create_engine_worker(first_message: PreparedEngineMessage, caught: (wor
   globalThis.Worker = class extends NativeWorker {
     constructor(url: string | URL, options?: WorkerOptions) {
       super(url, options);
-      this.postMessage(first_message);
+      // Copied while the worker starts, and moved to it rather than copied again in passing.
+      const lang_data = first_message.prepared_engine.lang_data.slice();
+      this.postMessage({ prepared_engine: { ...first_message.prepared_engine, lang_data } }, [lang_data.buffer]);
       caught(this);
     }
   };

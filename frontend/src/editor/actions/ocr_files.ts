@@ -1,8 +1,7 @@
 /** Where the page build puts the text-recognition engine's files in dist/, and where the page loads them from. */
 export const ocr_dir = "ocr";
-/** Our bootstrap: installs the own-origin fetch routing and takes the engine the page prepared, then loads the engine's worker script. */
+/** Our bootstrap: installs the own-origin fetch routing and takes the engine the page prepared, followed by the engine's worker script. */
 export const ocr_worker_bootstrap = "worker-bootstrap.js";
-export const ocr_engine_worker = "worker.min.js";
 export const ocr_core_dir = "core";
 export const ocr_lang_dir = "lang";
 /**

@@ -4,8 +4,7 @@ import { ocr_core_builds } from "./ocr_files";
 export interface PreparedEngine {
   core_script_url: string;
   core: WebAssembly.Module;
-  /** Held as a blob, so each worker reads it from there rather than being sent a copy. */
-  lang_data: Blob;
+  lang_data: Uint8Array;
 }
 
 let preparation: Promise<PreparedEngine> | undefined;
@@ -22,9 +21,9 @@ async function fetched_bytes(url: string): Promise<ArrayBuffer> {
   return response.arrayBuffer();
 }
 
-function gunzipped(bytes: ArrayBuffer): Promise<Blob> {
+async function gunzipped(bytes: ArrayBuffer): Promise<Uint8Array> {
   const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Response(stream).blob();
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 async function prepare(own_url: (path: string) => string, core_dir: string, lang_path: string): Promise<PreparedEngine> {

@@ -21,7 +21,7 @@ export interface PreparedEngineMessage {
     core_script_url: string;
     core: WebAssembly.Module;
     lang_code: string;
-    lang_data: Blob;
+    lang_data: Uint8Array;
   };
 }
 
@@ -41,16 +41,16 @@ export function take_prepared_engine(scope: typeof globalThis): void {
     importScripts(url: string): void;
     TesseractCore?: CoreFactory;
     addEventListener(type: "message", listener: (event: MessageEvent<Packet>) => void): void;
-    dispatchEvent(event: Event): boolean;
   };
-  let lang: { code: string; bytes: Promise<Uint8Array> } | undefined;
+  let lang: Lang | undefined;
   worker.addEventListener("message", (event) => {
     const packet = event.data;
     if (packet && packet.prepared_engine) {
       event.stopImmediatePropagation();
       const { core_script_url, core, lang_code, lang_data } = packet.prepared_engine;
-      // Read from the page's blob while the engine's scripts load, so that neither side copies 5 MB on its thread.
-      lang = { code: lang_code, bytes: lang_data.arrayBuffer().then((buffer) => new Uint8Array(buffer)) };
+      // The engine answers the language load with the languages it was given; sent back, only
+      // what is enumerable is copied, so the data stays here.
+      lang = Object.defineProperty({ code: lang_code } as Lang, "data", { value: lang_data, enumerable: false });
       worker.importScripts(core_script_url);
       const make_core = worker.TesseractCore as CoreFactory;
       worker.TesseractCore = (settings) =>
@@ -64,22 +64,7 @@ export function take_prepared_engine(scope: typeof globalThis): void {
       return;
     }
     if (packet && packet.action === "loadLanguage" && packet.payload && lang && packet.payload.langs === lang.code) {
-      // The engine's own handler gets the load once the bytes are read; if they cannot be,
-      // it gets the load as sent, and fetches and unpacks the file itself.
-      event.stopImmediatePropagation();
-      const { code, bytes } = lang;
-      lang = undefined;
-      const hand_on = () => worker.dispatchEvent(new MessageEvent("message", { data: packet }));
-      bytes.then(
-        (data) => {
-          // The engine answers the load with the languages it was given; sent back, only what
-          // is enumerable is copied, so the data stays here.
-          const taken = Object.defineProperty({ code } as Lang, "data", { value: data, enumerable: false });
-          (packet.payload as { langs: unknown }).langs = [taken];
-          hand_on();
-        },
-        hand_on,
-      );
+      packet.payload.langs = [lang];
     }
   });
 }
