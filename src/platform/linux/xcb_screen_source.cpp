@@ -223,12 +223,12 @@ Result<bool> XcbScreenSource::copy_through_segment(const Monitor& monitor, RgbaI
     segment_ = SharedSegment::create(xcb, 2 * strip_bytes);
     if (!segment_) return false;
   }
+  const auto rows_from = [&](std::uint32_t row) { return std::min(strip_rows, *monitor.height - row); };
   // The server fills one half of the segment while the other half is converted.
   const auto ask = [&](std::uint32_t row, std::uint32_t half) {
-    const std::uint32_t rows = std::min(strip_rows, *monitor.height - row);
     return xcb_shm_get_image(xcb, connection_->root, static_cast<std::int16_t>(*monitor.x),
                              static_cast<std::int16_t>(*monitor.y + row), static_cast<std::uint16_t>(*monitor.width),
-                             static_cast<std::uint16_t>(rows), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id,
+                             static_cast<std::uint16_t>(rows_from(row)), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_->id,
                              static_cast<std::uint32_t>(half * strip_bytes));
   };
   auto pending = ask(0, 0);
@@ -243,9 +243,8 @@ Result<bool> XcbScreenSource::copy_through_segment(const Monitor& monitor, RgbaI
       if (more) xcb_discard_reply(xcb, next.sequence);
       return fail("Copying the monitor " + monitor_text(monitor) + " failed: " + x_error_text(error));
     }
-    const std::uint32_t rows = std::min(strip_rows, *monitor.height - row);
     bgrx_to_rgba(static_cast<const std::uint8_t*>(segment_->address) + half * strip_bytes,
-                 into.pixels.data() + row * row_bytes, std::size_t{rows} * *monitor.width);
+                 into.pixels.data() + row * row_bytes, std::size_t{rows_from(row)} * *monitor.width);
     pending = next;
   }
   return true;
